@@ -1,0 +1,85 @@
+#include "platform/audio/audio.hpp"
+
+#include <cmath>
+
+#include "platform/runner/trace.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace st {
+
+void AudioSource::visit(FieldVisitor& v) {
+    v.field("clip", clip);
+    v.field("loop", loop);
+    v.field("mute", mute);
+    v.field("playOnAwake", playOnAwake);
+    v.field("pitch", pitch);
+    v.field("volume", volume);
+    v.field("spatial", spatial);
+    v.method("play", this, static_cast<void (AudioSource::*)()>(&AudioSource::play));
+    v.method("stop", this, &AudioSource::stop);
+}
+
+void AudioSource::start() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDestroy() { playing_ = false; }
+
+void AudioSource::onActiveChanged(bool active) {
+    if (!active) playing_ = false;  // an inactive object plays no sound
+}
+
+std::string AudioSource::trace_name() const {
+    int index = 0;
+    for (auto& c : object().components()) {
+        if (c.get() == this) break;
+        if (c->alive() && dynamic_cast<const AudioSource*>(c.get())) ++index;
+    }
+    return object().name() + "#" + std::to_string(index);
+}
+
+void AudioSource::play() {
+    if (!alive() || !object().active()) return;
+    playing_ = clip.valid();
+    started_at_s_ = scene().clock().unscaled_s();
+    Trace* trace = scene().trace();
+    if (trace && trace->enabled()) trace->write({{"ev", "play"}, {"source", trace_name()}, {"clip", clip.name()}});
+}
+
+void AudioSource::play(const AudioClipRef& new_clip) {
+    clip = new_clip;
+    play();
+}
+
+void AudioSource::stop() {
+    const bool was = playing_;
+    playing_ = false;
+    Trace* trace = scene().trace();
+    if (was && trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"stop", true}});
+}
+
+void AudioSource::set_mute(bool muted) {
+    if (muted == mute) return;
+    mute = muted;
+    Trace* trace = scene().trace();
+    if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"mute", mute}});
+}
+
+void AudioSource::set_pitch(float new_pitch) {
+    if (new_pitch == pitch) return;
+    pitch = new_pitch;
+    Trace* trace = scene().trace();
+    if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"pitch", pitch}});
+}
+
+void AudioSource::set_loop(bool looping) { loop = looping; }
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || !clip.valid()) return false;
+    if (loop) return true;
+    // Audio runs on real time, and a higher pitch plays the clip faster.
+    const double elapsed = (scene().clock().unscaled_s() - started_at_s_) * std::max(0.01f, pitch);
+    return elapsed < clip->length_s;
+}
+
+}  // namespace st

@@ -1,0 +1,47 @@
+// Audio sources: a component that plays one clip at a time. Starting a clip cuts off what the
+// source was playing. A source set to play from its creation starts when it is created (the
+// footstep loops play from creation and are only ever muted and unmuted). Sources of an
+// inactive or destroyed object are silent.
+//
+// This is the data side shared by every backend: the headless run keeps time by the clip's
+// length; the windowed backend plays the same state through OpenAL.
+#pragma once
+#include <string>
+
+#include "platform/scene/component.hpp"
+
+namespace st {
+
+class AudioSource final : public Component {
+    ST_COMPONENT(AudioSource)
+public:
+    AudioClipRef clip;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;  // play from creation
+    float pitch = 1.0f;
+    float volume = 1.0f;
+    bool spatial = false;      // positioned in 3D with distance fading; the player's voice is 2D
+
+    void visit(FieldVisitor& v) override;
+    void start() override;
+    void onDestroy() override;
+    void onActiveChanged(bool active) override;
+
+    void play();
+    /// Sets the clip and plays it (a voice line).
+    void play(const AudioClipRef& new_clip);
+    void stop();
+    void set_mute(bool muted);
+    void set_pitch(float new_pitch);
+    void set_loop(bool looping);
+    bool isPlaying() const;
+    /// "<object>#<index>": the name traces use (index among the object's audio sources).
+    std::string trace_name() const;
+
+private:
+    double started_at_s_ = 0;
+    bool playing_ = false;
+};
+
+}  // namespace st

@@ -1,0 +1,55 @@
+#include "platform/runner/dump.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/scene/field_access.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace st {
+
+nlohmann::ordered_json dump_state(Scene& scene) {
+    const Clock& clock = scene.clock();
+    nlohmann::ordered_json out = {{"t", clock.now_s()}, {"u", clock.unscaled_s()}, {"f", clock.frame_index()},
+                                  {"s", clock.physics_steps()}, {"timescale", clock.time_scale()}};
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    for (SceneObject* o : scene.tagged_objects()) {
+        const glm::vec3 p = o->position();
+        const glm::vec3 e = o->euler_angles();
+        nlohmann::ordered_json children = nlohmann::ordered_json::array();
+        for (SceneObject* c : o->children()) children.push_back(c->name());
+        nlohmann::ordered_json components = nlohmann::ordered_json::object();
+        for (auto& c : o->components()) {
+            if (!c->alive()) continue;
+            nlohmann::ordered_json fields = dump_fields(*c);
+            fields["enabled"] = c->enabled();
+            // Two components of one type (an object's audio sources) keep apart as Type#1, Type#2...
+            std::string key = c->type_name();
+            for (int n = 1; components.contains(key); ++n) key = std::string(c->type_name()) + "#" + std::to_string(n);
+            components[key] = std::move(fields);
+        }
+        objects.push_back({{"id", o->id()},
+                           {"name", o->name()},
+                           {"tag", o->tag()},
+                           {"active", o->active_self()},
+                           {"position", {p.x, p.y, p.z}},
+                           {"rotation", {e.x, e.y, e.z}},
+                           {"children", std::move(children)},
+                           {"components", std::move(components)}});
+    }
+    out["objects"] = std::move(objects);
+    return out;
+}
+
+bool write_dump(Scene& scene, const std::filesystem::path& file, std::string& error) {
+    std::ofstream out(file);
+    if (!out) {
+        error = "cannot write the dump file " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    out << dump_state(scene).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace st

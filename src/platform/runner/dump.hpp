@@ -1,0 +1,16 @@
+// The state dump: every live object with a tag (id, name, tag, active, position, rotation as
+// Euler angles, children's names) with the public fields of its components.
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace st {
+
+class Scene;
+
+nlohmann::ordered_json dump_state(Scene& scene);
+/// Writes the dump as JSON; returns false with a message in `error`.
+bool write_dump(Scene& scene, const std::filesystem::path& file, std::string& error);
+
+}  // namespace st

@@ -1,0 +1,106 @@
+// The engine: the clock, the scene, the services, and the frame loop that calls the game.
+//
+// One frame, in this order (each phase first runs the creation calls of components that became
+// live since the last phase, so nothing gets a call before its creation):
+//   1. input: script commands and device events due by this frame's time
+//   2. the clock advances by the frame time (scaled: 0 while paused)
+//   3. the ad service's callbacks; destroys scheduled for now
+//   4. each physics step that is due (50 a second of game time, none while paused):
+//        physics steps of the components, the simulation, then its collision and trigger calls
+//   5. per-frame updates
+//   6. timed routines
+//   7. the animators sample their parameters; IK pass; root motion
+//   8. late updates
+//   9. rendering
+//  10. GUI passes
+//  11. the memory of what was destroyed this frame is freed
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/ad_service.hpp"
+#include "platform/engine_services.hpp"
+#include "platform/input/input.hpp"
+#include "platform/random/random.hpp"
+#include "platform/runner/trace.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/device.hpp"
+#include "platform/services/preference_store.hpp"
+#include "platform/services/system_language.hpp"
+#include "platform/time/clock.hpp"
+
+namespace st {
+
+struct EngineConfig {
+    int fps = 60;                        // the fixed frame rate of headless runs
+    uint64_t seed = 1;
+    Screen screen;
+    std::filesystem::path data_dir;      // empty: the user's data folder
+    LanguageSettings language;
+    bool headless = true;
+    bool touch_supported = false;
+    std::vector<std::pair<std::string, int>> prefs;  // set before the game starts
+};
+
+/// Physics plugs in here; until it does, physics steps run only the components' hooks.
+class PhysicsSimulation {
+public:
+    virtual ~PhysicsSimulation() = default;
+    virtual void simulate(Scene& scene, double step_s) = 0;
+    virtual void deliver_contacts(Scene& scene) = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Scene& scene() { return *scene_; }
+    Clock& clock() { return clock_; }
+    EngineServices& services() { return services_; }
+    Input& input() { return input_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    Device& device() { return device_; }
+    Random& random() { return random_; }
+    AdService& ads() { return ads_; }
+    Trace& trace() { return trace_; }
+    const EngineConfig& config() const { return config_; }
+
+    void set_physics(PhysicsSimulation* physics) { physics_ = physics; }
+    /// Runs at the start of every frame, before the clock advances (the script feeds input here).
+    std::function<void()> on_input;
+    /// The renderer's and the GUI's places in the frame.
+    std::function<void()> on_render;
+    std::function<void()> before_each_gui;
+    std::function<void()> on_gui_done;
+
+    /// One frame of the fixed frame time (1/fps s, kept in whole microseconds without drift).
+    void frame();
+    /// One frame of `unscaled_delta_us` of real time (the windowed loop measures it).
+    void frame(Microseconds unscaled_delta_us);
+    /// Frames until `seconds` of unscaled time have passed or the game quits.
+    void run_for(double seconds);
+    bool quit_requested() const { return device_.quit_requested(); }
+
+private:
+    EngineConfig config_;
+    Clock clock_;
+    Trace trace_;
+    Input input_;
+    Random random_;
+    Device device_;
+    AdService ads_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    EngineServices services_;
+    std::unique_ptr<Scene> scene_;
+    PhysicsSimulation* physics_ = nullptr;
+    int64_t fixed_frames_ = 0;
+};
+
+}  // namespace st
