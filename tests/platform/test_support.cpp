@@ -1,0 +1,41 @@
+#include "test_support.hpp"
+
+#include <random>
+
+namespace st::test {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("shapetown-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+EngineFixture::EngineFixture() {
+    EngineConfig config;
+    config.data_dir = data.path();
+    engine = std::make_unique<Engine>(config);
+    engine->trace().capture_to(&events);
+}
+
+void EngineFixture::run_seconds(double seconds) {
+    const Microseconds end = engine->clock().unscaled_us() + seconds_to_us(seconds);
+    while (engine->clock().unscaled_us() < end) engine->frame();
+}
+
+void EngineFixture::run_frames(int frames) {
+    for (int i = 0; i < frames; ++i) engine->frame();
+}
+
+std::vector<TraceEvent> EngineFixture::events_of(const std::string& kind) const {
+    std::vector<TraceEvent> out;
+    for (const auto& e : events)
+        if (e["ev"] == kind) out.push_back(e);
+    return out;
+}
+
+}  // namespace st::test
