@@ -9,6 +9,7 @@
 #include "platform/runner/script_player.hpp"
 #include "platform/scene/component_registry.hpp"
 #include "platform/scene/scene_file.hpp"
+#include "game_components.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     if (options.script) {
         ScriptResult script = load_script(*options.script);
         if (!script.error.empty()) {
-            std::fprintf(stderr, "%s\n", script.error.c_str());
+            std::fprintf(stderr, "shapetown: %s\n", script.error.c_str());
             return 2;
         }
         commands = std::move(script.commands);
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
 
     Engine engine(config);
     ComponentRegistry registry;
-    register_platform_components(registry);
+    register_game_components(registry);
     const std::filesystem::path scene_file = options.scene ? *options.scene : default_scene_file(argv[0]);
     try {
         load_scene_file(engine.scene(), registry, scene_file);

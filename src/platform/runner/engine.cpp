@@ -16,7 +16,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     prefs_->on_set = [this](const std::string& key, int value) {
         if (trace_.enabled()) trace_.write({{"ev", "pref"}, {"key", key}, {"value", value}});
     };
-    for (const auto& [key, value] : config_.prefs) prefs_->set(key, value);
 
     device_.set_headless(config_.headless);
     device_.touch_supported = config_.touch_supported;
@@ -55,6 +54,12 @@ void Engine::frame() {
 
 void Engine::frame(Microseconds unscaled_delta_us) {
     Scene& scene = *scene_;
+    if (!started_) {
+        // Preferences given on the command line are set just before the game starts, so the
+        // trace (opened by then) shows them.
+        started_ = true;
+        for (const auto& [key, value] : config_.prefs) prefs_->set(key, value);
+    }
     clock_.begin_frame(unscaled_delta_us);
     input_.begin_frame(clock_.frame_index());
     if (on_input) on_input();

@@ -43,7 +43,7 @@ struct EngineConfig {
     LanguageSettings language;
     bool headless = true;
     bool touch_supported = false;
-    std::vector<std::pair<std::string, int>> prefs;  // set before the game starts
+    std::vector<std::pair<std::string, int>> prefs;  // set just before the first frame
 };
 
 /// Physics plugs in here; until it does, physics steps run only the components' hooks.
@@ -101,6 +101,7 @@ private:
     std::unique_ptr<Scene> scene_;
     PhysicsSimulation* physics_ = nullptr;
     int64_t fixed_frames_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace st

@@ -50,12 +50,12 @@ void ComponentRefBase::set(Component* component) {
     id_ = component->slot_id();
 }
 
-bool ComponentRefBase::assign(Component* component) {
+bool ComponentRefField::assign(Component* component) const {
     if (component && !accepts(component)) {
-        reset();
+        ref->reset();
         return false;
     }
-    set(component);
+    ref->set(component);
     return true;
 }
 

@@ -123,8 +123,9 @@ T* ComponentRef<T>::operator->() const {
     return t;
 }
 
+/// Whether `component` is a T; instantiated where T is complete (in a component's visit).
 template <class T>
-bool ComponentRef<T>::accepts(const Component* component) const {
+bool component_is(const Component* component) {
     return dynamic_cast<const T*>(component) != nullptr;
 }
 

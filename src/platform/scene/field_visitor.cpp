@@ -63,16 +63,22 @@ public:
 protected:
     void on_field(std::string_view, FieldPtr field) override {
         const FieldPtr& source = from_.at(index_++);
+        if (auto* to_ref = std::get_if<ComponentRefField>(&field)) {
+            to_ref->assign(remap_.component(std::get<ComponentRefField>(source).ref->get_component()));
+            return;
+        }
         std::visit(
-            [&](auto* to) {
+            [&](auto to) {
                 using P = decltype(to);
+                if constexpr (std::is_same_v<P, ComponentRefField>) return;  // handled above
+                else {
                 auto* src = std::get<P>(source);
                 if constexpr (std::is_same_v<P, SceneRef*>) *to = remap_.object(*src);
                 else if constexpr (std::is_same_v<P, std::vector<SceneRef>*>) {
                     to->clear();
                     for (const SceneRef& r : *src) to->push_back(remap_.object(r));
-                } else if constexpr (std::is_same_v<P, ComponentRefBase*>) to->assign(remap_.component(src->get_component()));
-                else *to = *src;
+                } else *to = *src;
+                }
             },
             field);
     }
@@ -107,8 +113,8 @@ protected:
                        [&](glm::vec3* v) { slot = {tidy(v->x), tidy(v->y), tidy(v->z)}; },
                        [&](SceneRef* r) { slot = ref_json(*r); },
                        [&](TemplateRef* t) { slot = t->valid() ? nlohmann::ordered_json(t->name) : nlohmann::ordered_json(nullptr); },
-                       [&](ComponentRefBase* c) {
-                           Component* target = c->get_component();
+                       [&](ComponentRefField c) {
+                           Component* target = c.ref->get_component();
                            slot = target ? nlohmann::ordered_json(target->object().name()) : nlohmann::ordered_json(nullptr);
                        },
                        [&](AudioClipRef* a) { slot = a->valid() ? nlohmann::ordered_json(a->name()) : nlohmann::ordered_json(nullptr); },
@@ -168,13 +174,13 @@ protected:
                            else if (SceneObject* o = scene_.find_tag_or_name_any(text_)) *r = SceneRef(o);
                            else error = "no live object has the tag or name '" + std::string(text_) + "'";
                        },
-                       [&](ComponentRefBase* c) {
-                           if (text_ == "none") return c->reset();
+                       [&](ComponentRefField c) {
+                           if (text_ == "none") return c.ref->reset();
                            SceneObject* o = scene_.find_tag_or_name_any(text_);
                            if (!o) return void(error = "no live object has the tag or name '" + std::string(text_) + "'");
                            for (auto& comp : o->components())
-                               if (comp->alive() && c->accepts(comp.get())) return void(c->assign(comp.get()));
-                           error = "'" + std::string(text_) + "' has no " + c->type_name();
+                               if (comp->alive() && c.accepts(comp.get())) return void(c.assign(comp.get()));
+                           error = "'" + std::string(text_) + "' has no " + c.type_name;
                        },
                        [&](TemplateRef* t) {
                            TemplateRef found_tpl = scene_.find_template(text_);

@@ -33,9 +33,20 @@ struct TemplateRef {
     bool operator==(const TemplateRef& other) const { return root == other.root; }
 };
 
+class Component;
+
+/// A component reference field, with what it takes to check the type of its target.
+struct ComponentRefField {
+    ComponentRefBase* ref;
+    bool (*accepts)(const Component*);
+    const char* type_name;
+    /// Points at `component` when it is of the referenced type; returns false (and resets) otherwise.
+    bool assign(Component* component) const;
+};
+
 /// Pointer to one field of a component, of any kind a field may have.
 using FieldPtr = std::variant<bool*, int*, float*, double*, std::string*, glm::vec3*, SceneRef*, TemplateRef*,
-                              ComponentRefBase*, AudioClipRef*, TextureRef*, std::vector<int>*, std::vector<float>*,
+                              ComponentRefField, AudioClipRef*, TextureRef*, std::vector<bool>*, std::vector<int>*, std::vector<float>*,
                               std::vector<std::string>*, std::vector<glm::vec3>*, std::vector<SceneRef>*,
                               std::vector<TemplateRef>*, std::vector<AudioClipRef>*, std::vector<TextureRef>*>;
 
@@ -50,6 +61,8 @@ bool parse_text(std::string_view text, double& out);
 inline bool parse_text(std::string_view text, std::string& out) { out = std::string(text); return true; }
 
 class Component;
+template <class T>
+bool component_is(const Component* component);
 void start_routine_of(Component& owner, Routine routine);  // defined with Component
 
 class FieldVisitor {
@@ -58,8 +71,11 @@ public:
 
     template <class T>
     void field(std::string_view name, T& value) {
-        if constexpr (std::is_base_of_v<ComponentRefBase, T>) on_field(name, FieldPtr(static_cast<ComponentRefBase*>(&value)));
-        else on_field(name, FieldPtr(&value));
+        on_field(name, FieldPtr(&value));
+    }
+    template <class T>
+    void field(std::string_view name, ComponentRef<T>& value) {
+        on_field(name, FieldPtr(ComponentRefField{&value, &component_is<T>, T::static_type_name}));
     }
 
     /// An operation other components (and the script's `call`) may call. An operation that

@@ -38,24 +38,16 @@ private:
     SlotId id_;
 };
 
-/// The untyped part of a component reference; lets field visitors handle every ComponentRef<T>.
+/// The untyped part of a component reference. Nothing here needs the referenced type to be
+/// complete, so two components may hold references to each other.
 class ComponentRefBase {
 public:
     bool alive() const;
     Component* get_component() const;  // nullptr when not alive
     void reset() { scene_ = nullptr; id_ = {}; }
-    /// Points at `component` when it is of the referenced type; returns false (and resets) otherwise.
-    bool assign(Component* component);
-    virtual bool accepts(const Component* component) const = 0;
-    virtual const char* type_name() const = 0;
-    bool operator==(const ComponentRefBase& other) const { return scene_ == other.scene_ && id_ == other.id_; }
-
-protected:
-    ComponentRefBase() = default;
-    ComponentRefBase(const ComponentRefBase&) = default;
-    ComponentRefBase& operator=(const ComponentRefBase&) = default;
-    ~ComponentRefBase() = default;
+    /// Points at `component` (unchecked: callers test its type first).
     void set(Component* component);
+    bool operator==(const ComponentRefBase& other) const { return scene_ == other.scene_ && id_ == other.id_; }
 
 private:
     Scene* scene_ = nullptr;
@@ -71,8 +63,6 @@ public:
     T* get() const { return static_cast<T*>(get_component()); }
     T* operator->() const;
     explicit operator bool() const { return alive(); }
-    bool accepts(const Component* component) const override;
-    const char* type_name() const override { return T::static_type_name; }
 };
 
 }  // namespace st

@@ -124,6 +124,14 @@ void Scene::on_active_changed(SceneObject& o) {
 void Scene::on_routine_started(Component& c) {
     if (c.in_routine_owners_) return;
     c.in_routine_owners_ = true;
+    if (running_routines_) {
+        new_routine_owners_.push_back(&c);  // the list is being walked: join it afterwards
+        return;
+    }
+    join_routine_owners(c);
+}
+
+void Scene::join_routine_owners(Component& c) {
     // Kept in creation order, so routines resume in an order that does not depend on history.
     auto at = std::upper_bound(routine_owners_.begin(), routine_owners_.end(), c.serial_,
                                [](uint64_t serial, const Component* other) { return serial < other->serial_; });
@@ -188,6 +196,7 @@ void Scene::end_frame() {
         for (auto* list : {&updates_, &fixed_updates_, &late_updates_, &guis_, &animator_iks_, &animator_moves_})
             std::erase_if(*list, dead);
         std::erase_if(start_queue_, dead);
+        std::erase_if(new_routine_owners_, dead);
         std::erase_if(routine_owners_, [](Component* c) {
             if (c->destroyed_ || c->routines_.empty()) {
                 c->in_routine_owners_ = false;
@@ -435,6 +444,9 @@ void Scene::run_gui(const std::function<void()>& before_each) {
 
 void Scene::run_routines() {
     run_starts();
+    // A routine started now, on a component not in the list yet, ran to its first wait already:
+    // it joins the list after the walk, in its place, and waits for the next frame.
+    running_routines_ = true;
     const size_t count = routine_owners_.size();
     bool any_empty = false;
     for (size_t i = 0; i < count; ++i) {
@@ -442,6 +454,9 @@ void Scene::run_routines() {
         if (c->destroyed_) continue;
         if (!c->routines_.tick()) any_empty = true;
     }
+    running_routines_ = false;
+    for (Component* c : new_routine_owners_) join_routine_owners(*c);
+    new_routine_owners_.clear();
     if (any_empty)
         std::erase_if(routine_owners_, [](Component* c) {
             if (!c->destroyed_ && c->routines_.empty()) {

@@ -127,6 +127,7 @@ private:
     void index_add(Index& index, const std::string& key, SceneObject& o);
     void index_remove(Index& index, const std::string& key, SceneObject& o);
     void end_routines_below(SceneObject& o);
+    void join_routine_owners(Component& c);
     void queue_starts_below(SceneObject& o);
     template <class Fn>
     void run_phase(std::vector<Component*>& list, Fn&& call);
@@ -154,7 +155,9 @@ private:
 
     std::vector<Component*> start_queue_, start_batch_;
     std::vector<Component*> updates_, fixed_updates_, late_updates_, guis_, animator_iks_, animator_moves_;
-    std::vector<Component*> routine_owners_;
+    std::vector<Component*> routine_owners_;      // in creation order
+    std::vector<Component*> new_routine_owners_;  // joined while the routines phase walks the list
+    bool running_routines_ = false;
     bool lists_dirty_ = false;  // a component died: compact the phase lists at the end of the frame
     std::vector<DelayedDestroy> delayed_destroys_;  // a min-heap on (at_us, order)
     uint64_t next_delayed_order_ = 0;

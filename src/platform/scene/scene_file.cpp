@@ -278,7 +278,10 @@ private:
                 return x.get<std::string>();
             };
             auto whole = [&](const json& x, const std::string& f) -> int {
-                if (!x.is_number_integer() || x.get<int64_t>() < INT32_MIN || x.get<int64_t>() > INT32_MAX)
+                const bool fits = x.is_number_unsigned() ? x.get<uint64_t>() <= INT32_MAX
+                                                         : x.is_number_integer() && x.get<int64_t>() >= INT32_MIN &&
+                                                               x.get<int64_t>() <= INT32_MAX;
+                if (!fits)
                     L.fail(p_.where, f + ": expected a whole number, got " + show(x));
                 return x.get<int>();
             };
@@ -300,17 +303,26 @@ private:
                            [&](glm::vec3* p) { *p = point(v, name); },
                            [&](SceneRef* r) { *r = L.object_ref(v, p_, name); },
                            [&](TemplateRef* t) { *t = L.template_ref(v, p_, name); },
-                           [&](ComponentRefBase* c) {
+                           [&](ComponentRefField c) {
                                SceneRef o = L.object_ref(v, p_, name);
-                               c->reset();
+                               c.ref->reset();
                                if (!o.alive()) return;
                                for (auto& comp : o->components())
-                                   if (c->accepts(comp.get())) return void(c->assign(comp.get()));
-                               L.fail(p_.where, name + ": the object \"" + o->name() + "\" has no " + c->type_name());
+                                   if (c.accepts(comp.get())) return void(c.assign(comp.get()));
+                               L.fail(p_.where, name + ": the object \"" + o->name() + "\" has no " + c.type_name);
                            },
                            [&](AudioClipRef* a) { *a = L.asset_ref<AudioClip>(v, p_, name); },
                            [&](TextureRef* a) { *a = L.asset_ref<Texture>(v, p_, name); },
                            [&](std::vector<int>* out) { L.list(v, *out, p_, name, whole); },
+                           [&](std::vector<bool>* out) {
+                               if (!v.is_array()) L.fail(p_.where, name + ": expected an array, got " + show(v));
+                               out->clear();
+                               for (size_t i = 0; i < v.size(); ++i) {
+                                   if (!v[i].is_boolean())
+                                       L.fail(p_.where, name + "[" + std::to_string(i) + "]: expected true or false, got " + show(v[i]));
+                                   out->push_back(v[i].get<bool>());
+                               }
+                           },
                            [&](std::vector<float>* out) {
                                L.list(v, *out, p_, name, [&](const json& x, const std::string& f) { return static_cast<float>(number(x, f)); });
                            },
@@ -364,16 +376,19 @@ void load_scene_json(Scene& scene, const ComponentRegistry& registry, const nloh
 }
 
 void load_scene_file(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw SceneFileError(file.string() + ": is a folder; expected a scene file (.json)");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneFileError(file.string() + ": cannot be read (missing, or no permission)");
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw SceneFileError(file.string() + ": cannot be read");
     json document;
     try {
-        document = json::parse(in);
+        document = json::parse(content);
     } catch (const json::parse_error& e) {
-        // nlohmann reports the byte offset; turn it into a line for people.
-        std::ifstream again(file);
-        std::string content((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-        const size_t upto = std::min(content.size(), static_cast<size_t>(e.byte));
+        // nlohmann reports the offset just past the offending character; people want its line.
+        const size_t upto = std::min(content.size(), e.byte > 0 ? static_cast<size_t>(e.byte - 1) : size_t{0});
         const long line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(upto), '\n');
         throw SceneFileError(file.string() + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")");
     }

@@ -36,7 +36,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
 void WaitSeconds::await_suspend(Routine::Handle waiting) noexcept {
     Routine::promise_type& p = waiting.promise();
     assert(p.clock && "a routine must be started through a component");
-    p.wake_us = p.clock->now_us() + duration_us;
+    p.waited_from_us = p.clock->now_us();
+    p.wake_us = p.waited_from_us + duration_us;
     p.wake_frame = p.clock->frame_index() + 1;
     p.waits_for_time = true;
 }
@@ -120,7 +121,7 @@ bool RoutineSet::due(const Routine::Handle& top) const {
     while (leaf.promise().child) leaf = leaf.promise().child;
     const Routine::promise_type& p = leaf.promise();
     if (clock_->frame_index() < p.wake_frame) return false;
-    return !p.waits_for_time || clock_->now_us() >= p.wake_us;
+    return !p.waits_for_time || (clock_->now_us() >= p.wake_us && clock_->now_us() > p.waited_from_us);
 }
 
 bool RoutineSet::tick() {

@@ -10,8 +10,9 @@
 // Rules the game relies on:
 // - Starting a routine runs it at once, inside the caller's step, up to its first wait.
 // - wait_seconds(s) resumes on the first frame whose game time has reached now + s, and always
-//   lasts at least until the next frame; next_frame() resumes on the next frame. Waits of zero
-//   or more seconds stand still at time scale 0; next_frame() does not.
+//   lasts at least until the next frame; next_frame() resumes on the next frame. Every
+//   wait_seconds, wait_seconds(0) included, needs game time to pass, so it stands still at time
+//   scale 0; next_frame() does not.
 // - co_await another Routine nests it: the caller goes on when the inner routine ends.
 // - Stopping all routines of a component ends those that exist at that moment, wherever they
 //   wait; a routine started right after lives. A routine that stops itself (or whose object is
@@ -42,6 +43,7 @@ public:
     struct promise_type {
         const Clock* clock = nullptr;  // set when started, inherited by nested routines
         Microseconds wake_us = 0;      // the game time the current wait ends
+        Microseconds waited_from_us = 0;  // the game time it began: a wait needs game time to pass
         int64_t wake_frame = 0;        // ... and the first frame it may end on
         bool waits_for_time = false;   // wait_seconds (frozen at time scale 0) or next_frame
         Handle child{};                // the nested routine this one awaits

@@ -1,0 +1,188 @@
+// The player's component and the spine of the game: it decides which mission runs, spawns each
+// mission from its template, sees when a shape is complete, replaces it by the finished model,
+// waits, starts the next mission and saves how far the player has come. The mini-games and the
+// shape pieces report to it through its public fields and operations.
+//
+// One class, one file per concern: player_controller.cpp (fields, creation, per-frame update),
+// player_sequencer.cpp (the mission cycle), player_cameras.cpp (the front, back and fly-over
+// cameras), player_shape_voice.cpp (the voice lines and statue that follow a finished shape).
+#pragma once
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/animation/animator.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/component.hpp"
+#include "platform/services/system_language.hpp"
+
+namespace st {
+
+class GameController;
+class PlayerControllerStick;
+
+class PlayerController final : public Component {
+    ST_COMPONENT(PlayerController)
+public:
+    static constexpr int mission_count = 7;
+
+    // Missions, by index: shape missions 0 sphere .. 6 cube; action missions 0 bowling, 1 marbles,
+    // 2 find pyramids, 3 find prisms, 4 race, 5 boat lift, 6 building with cubes.
+    std::vector<TemplateRef> mission, missionAction;
+    std::vector<SceneRef> missionObject, missionActionObject;  // the instance spawned for each index
+    std::vector<TemplateRef> description, object_completed_3d;  // caption and finished model per shape
+    std::vector<TemplateRef> enviromentals;                     // ambient effects (at least six)
+    TemplateRef helpArrowsGulot, helpArrowsBoat;
+    SceneRef helpArrowsGulotObject, helpArrowsBoatObject;
+    std::vector<SceneRef> missionActionPlayerPlace;  // throwing spots of bowling (0) and marbles (1)
+    TemplateRef conusesStatue;
+    TemplateRef cameraZoomMission, cameraZoomBowling;
+    std::vector<TemplateRef> BuildingCube;
+    std::vector<TemplateRef> pyramid_rotor, prism_rotor;
+
+    // The cycle.
+    int current_mission = -1;         // the shape mission that runs or ran last
+    int current_action_mission = -1;  // the action mission that runs or ran last
+    int levelAll = -1;                // moves on by one with every next_mission, 0..11
+    int reached_mission = -1;         // the highest shape mission started; saved
+    int sides_done = 0;               // sides of the current shape pushed so far
+    std::vector<SceneRef> pushSphere; // the current shape's sides, as they register
+    int pushSphereNum = 0;
+    SceneRef current_m;               // the last shape-mission instance spawned
+    SceneRef current_env;             // the ambient effect shown now
+    float mission_delay = 200;        // seconds; every wait between missions is a multiple
+    float effects_delay = 60;         // seconds between ambient effects
+    float startTimeNextMission = 0;   // game time the next mission is due (the HUD counts down)
+    float countDownSeconds = 0, startTimeMission = 0;  // a timed find mission
+
+    // Locks and modes other parts set.
+    bool autopilot = false;           // controls locked while a finished shape is shown
+    bool autopilotBowling = false, autopilotGulot = false;
+    bool switchToShooterCamera = false;
+    SceneRef cameraBowlingShooter, cameraGulotShooter;
+    int bowlingScore = 0;
+    bool bowlingScoreShow = false;
+    bool buildingCubesBarAppear = false;
+    int buildCubeSelected = 0;
+    bool paused = false;
+
+    // Walking and cameras.
+    float speed = 0.1f;          // units per frame
+    float rotateSpeed = 2.0f;    // degrees per frame
+    ComponentRef<Camera> cameraFront, cameraBack, cameraMain;
+    bool camFrontEnabled = false;
+    ComponentRef<Animator> anim;
+    ComponentRef<PlayerControllerStick> playerControllerStick;
+    std::vector<ComponentRef<AudioSource>> audioSource;  // 0 voice lines; 1 walking, 2 running loops
+    float take_time = 0;
+
+    // Places.
+    SceneRef missionPlaceShapes3D, missionPlaceBowling, missionPlaceGulot;
+    std::vector<SceneRef> moviesPlace;
+    float screenWidth = 0, screenHeight = 0;
+
+    // The HUD's and the bars' state.
+    bool newMissionMessageButtonAppear = false, newActionMissionMessageButtonAppear = false;
+    bool watchMovieMessageButtonAppear = true, watchMovieMessageButton2Appear = false;
+    bool newMissionMapAppear = false, newMissionActionMapAppear = false;
+    bool missionTitleAudioPlayed = false, tip_snapshot_of_place_audio_played = false, tip_movie_watch_audio_played = false;
+    bool tip_lift_side_audio_played = false;
+    bool bowlingStrikeOnce = false;
+    bool collectedPyramidsBarAppear = false, collectedPrismasBarAppear = false;
+    bool collectedPyramidsDetailsAppear = false, collectedPrismasDetailsAppear = false;
+    bool newMissionActionPyramidMapAppear = false, newMissionActionPrismMapAppear = false;
+    std::vector<bool> pyramid_found{false, false, false, false}, prism_found{false, false, false, false};
+    int selected_pyramid = 0, selected_prism = 0, map_number_pyramid = 0, map_number_prism = 0;
+    bool start_delayed_dismiss_collectedPyramidsBarDone = false, start_delayed_dismiss_collectedPrismasBarDone = false;
+    std::vector<TextureRef> pyramidIcon_0, pyramidIcon_1, prismIcon_0, prismIcon_1, buildCubeIcon_0, buildCubeIcon_1;
+    TextureRef mission_3d_shapes_build_map;
+    std::vector<TextureRef> mission_action_map, mission_action_pyramid_map, mission_action_prism_map;
+
+    // Voice lines, each with its Hebrew twin.
+    AudioClipRef intro_audio, intro_audio_iw;
+    AudioClipRef new_mission_audio, new_mission_audio_iw;
+    AudioClipRef new_mission_bowling_audio, new_mission_bowling_audio_iw;
+    AudioClipRef new_mission_gulot_audio, new_mission_gulot_audio_iw;
+    AudioClipRef new_mission_pyramids_audio, new_mission_pyramids_audio_iw;
+    AudioClipRef new_mission_prismas_audio, new_mission_prismas_audio_iw;
+    AudioClipRef new_mission_run_audio, new_mission_run_audio_iw;
+    AudioClipRef new_mission_boat_audio, new_mission_boat_audio_iw;
+    AudioClipRef new_mission_building_cubes_audio, new_mission_building_cubes_audio_iw;
+    std::vector<AudioClipRef> good_job_audio, good_job_audio_iw;
+    std::vector<AudioClipRef> new_mission_title_audio, new_mission_title_audio_iw;  // by shape mission
+    AudioClipRef tip_snapshot_of_place_audio, tip_snapshot_of_place_audio_iw;
+    AudioClipRef tip_movie_watch_audio, tip_movie_watch_audio_iw;
+    std::vector<AudioClipRef> pyramidDetailAudio, pyramidDetailAudio_iw, prismDetailAudio, prismDetailAudio_iw;
+    AudioClipRef tip_push_audio, tip_push_audio_iw;
+    AudioClipRef tip_lift_side_audio, tip_lift_side_audio_iw;
+    std::vector<AudioClipRef> shape_description_audio, shape_description_audio_iw;  // by shape mission
+
+    // Hebrew 3D texts, stored in visual order.
+    std::vector<std::string> NewMissionTitle_iw{".רודכ רוציל", ".לילג רוציל", ".טורח רוציל", ".סורוט רוציל",
+                                                ".הדימריפ תונבל", ".הרסנמ תונבל", ".הייבוק תונבל"};
+    std::string PushText_iw = "ץוחלל";
+    std::string NewMissionBoatTitle_iw = "ריבעהל רוזעל\nםימל הריסה תא";
+    std::string NewMissionBuildCubesTitle_iw = "תויבוקמ והשמ תונבל";
+    std::vector<std::string> Detail3DShape_iw;  // by shape mission; filled at construction
+
+    // The ad service.
+    std::string adUnitId = "Android_Interstitial";
+    std::string gameId = "shapetown-local";
+
+    // The game shell and the locale.
+    int locale = 0;
+    SystemLanguage language = SystemLanguage::Unknown;
+    SceneRef gameControllerObject;
+    ComponentRef<GameController> gameController;
+
+    PlayerController();
+    void visit(FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    // The sequencer.
+    void next_mission();
+    void destroy_any_mission();
+    void stop_queued_mission();
+    void restoreGames();
+    void removeGames();
+    /// Starts shape mission j at once (the level chooser's contract).
+    void start_chosen_level(int j);
+    Routine start_delayed_next_mission(float seconds);
+    Routine destroy_delayed_mission(float seconds);
+    Routine start_delayed_next_enviromental(float seconds);
+    void next_enviromental();
+    void saveGameState();
+    void loadGameState();
+    std::string GetLanguage() const;
+    void set_voiceover();
+
+    // Cameras.
+    Camera* getCameraMain() const;
+    void enableMainCamera();
+    Routine delayed_camera_zoom(float duration);
+
+    // What follows a finished shape.
+    Routine start_delayed_shape_description_audio(float duration);
+    Routine start_delayed_instantinate_Conuses_Statue(float duration);
+
+    /// Plays `english` or its Hebrew twin on audio source 0, cutting off the line before; skipped
+    /// when source 0 is gone.
+    void play_voice(const AudioClipRef& english, const AudioClipRef& hebrew);
+    AudioSource* voice_source() const;
+    /// Whether the completion test holds for the running shape mission.
+    bool shape_complete() const;
+
+private:
+    void start_next_mission_timer(float seconds);
+    void hand_over_to_action_mission(int row);
+    void start_next_shape_mission();
+    void destroy_action_slot(int index);
+    void set_tagged_text(const char* tag, const std::string& text);
+    void measure_screen();
+
+    RoutineId next_mission_timer_;  // at most one pending: each next_mission() cancels it
+};
+
+}  // namespace st

@@ -1,0 +1,89 @@
+// The game shell: plays the intro, spawns the player at one of nine spawn points, restores the
+// saved avatar, keeps the football play in the city, dresses the avatar, unlocks avatars as
+// missions are won, and holds the authoritative locale and the state of the main menu.
+#pragma once
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.hpp"
+#include "platform/scene/component.hpp"
+#include "platform/services/system_language.hpp"
+
+namespace st {
+
+class PlayerController;
+
+class GameController final : public Component {
+    ST_COMPONENT(GameController)
+public:
+    // Scene settings.
+    TemplateRef player_orig;            // the player (PlayerController and PlayerControllerStick)
+    TemplateRef intro;                  // shown for the first 7 seconds
+    TextureRef levelChooserButton;      // not used by the game
+    std::vector<TextureRef> levelButton, levelDisabledButton, levelImage, levelImageP;
+    std::vector<TextureRef> avatarButton, avatarDisabledButton, avatarTexture;
+    TextureRef languageChooserButton, helpControlsMapButtonIcon, helpControlsMapButton, helpControlsMapButton_iw;
+    TemplateRef FootBallPlay;           // the football and its goal area
+    std::vector<float> player_initial_x{-71.77f, -71.8f, -71.8f, 13.6f, -3.76f, 1.46f, 27.88f, 90.3f, 90.3f};
+    std::vector<float> player_initial_y{-0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f};
+    std::vector<float> player_initial_z{62.43f, 3.56f, -51.6f, -70.07f, 2.68f, 63.3f, 99.89f, 112.4f, 41.1f};
+
+    // State others read and write.
+    SceneRef player;                            // the spawned player
+    ComponentRef<PlayerController> playerController;
+    bool levelChooserAppear = false, avatarChooserAppear = false, languageChooserAppear = false;
+    bool controlHelpMapAppear = false, privaciPolicyAppear = false;
+    std::vector<std::string> mission_name{"Create\na Sphere", "Create\na Cylinder", "Create\na Cone", "Create\nTorus",
+                                          "Build\na Pyramid", "Build\nPrism", "Build\na Cube"};
+    std::vector<std::string> mission_name_landscape{"Create a Sphere", "Create a Cylinder", "Create a Cone", "Create Torus",
+                                                    "Build a Pyramid", "Build Prism", "Build a Cube"};
+    std::vector<std::string> mission_name_iw{"רודכ רוציל", "לילג רוציל", "טורח רוציל", "סורוט רוציל",
+                                             "הדימריפ תונבל", "הרסנמ תונבל", "הייבוק תונבל"};
+    std::vector<std::string> mission_name_landscape_iw = mission_name_iw;
+    float screenWidth = 0, screenHeight = 0;
+    glm::vec3 pointMax{0.0f};
+    int avatar = 0;          // the chosen avatar, 0..11
+    int avatarReached = 0;   // the highest unlocked avatar, 0..12
+    std::vector<std::string> avatar_name{"Ethan", "Footballer", "Shopkeeper", "Tourist", "Nerd", "Mountie",
+                                         "Hippie", "Biker", "Grandpa", "Luchador", "Prisoner", "Runner"};
+    std::vector<std::string> avatar_name_iw{"ןתיא", "ןלגרודכ", "רכומה", "רייתה", "ןונחה", "רטושה",
+                                            "יפיהה", "ןעונפואה", "אבסה", "םחולה", "ריסאה", "ןצאה"};
+    ComponentRef<AudioSource> audioSource;  // the unlock sound
+    SceneRef footBallPlay;                  // the football play in the city now
+    SystemLanguage language = SystemLanguage::Unknown;
+    int locale = 0;                         // 0 English, 1 Hebrew: authoritative for the whole game
+    std::vector<std::string> languageText{"English", "תירבע"};
+
+    void visit(FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    // Operations.
+    Routine showIntroAndGo(float duration);
+    void instantinateFootBallPlay();
+    void setAvatar(int i);
+    void enableNextAvatar();
+    Routine flashAvatar(float duration);
+    void cancelGUIs();
+    int getLocale() const { return locale; }
+    std::string GetLanguage() const;
+    void set_voiceover();
+    void saveGameState();
+    void loadGameState();
+    float textScale() const;
+
+    /// The children that show only for some avatars, by child index, in the order they are set.
+    static constexpr int extra_children[] = {6, 14, 15, 11, 9, 1, 2, 10};
+    /// The extra child of avatar i, or -1 for the avatars that show the body alone.
+    static int extra_child_of(int avatar_index);
+
+private:
+    /// How many avatars the flash is hiding right now: saves store the unlocked count, never one lower.
+    int avatars_hidden_by_flash_ = 0;
+};
+
+/// The GUI's text scale for a screen this wide, in pixels.
+float text_scale_for_width(float screen_width);
+
+}  // namespace st
