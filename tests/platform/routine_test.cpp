@@ -95,8 +95,10 @@ public:
         note("leave" + std::to_string(depth));
     }
 
+    /// A plain wait between two nested ones: the caller waits for itself again once one has ended.
     Routine one_after_another() {
         co_await sleep(0.5);
+        co_await next_frame();
         co_await sleep(std::nullopt);
         note("done");
     }
@@ -365,8 +367,9 @@ TEST_F(RoutineTest, WaitStartedWhilePausedCountsFromTheUnpause) {
         double seconds;
         int64_t wake_frame;
     };
-    // Paused for frames 10..20; the wait starts after frame 10. Frame 21 is the first with game
-    // time again; half a second of it has passed by frame 50.
+    // Paused for frames 10..20; the waits start after frame 10. Even a wait of no time needs game
+    // time to pass: frame 21 is the first with some again, and half a second of it has passed by
+    // frame 50.
     const Case cases[] = {{"zero", 0.0, 21}, {"half_second", 0.5, 50}};
     std::vector<Actor*> actors;
     for (const Case& c : cases) actors.push_back(&make_actor(c.label));
@@ -380,10 +383,6 @@ TEST_F(RoutineTest, WaitStartedWhilePausedCountsFromTheUnpause) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.label);
-        // FAILS for "zero": the engine documents that waits of zero or more seconds stand still at
-        // time scale 0, but WaitSeconds with no duration ends on the next frame even while paused
-        // (routine.cpp, RoutineSet::due: now_us() >= wake_us already holds). Left failing for the
-        // engine's owner.
         EXPECT_EQ(log_of(c.label), (Log{std::string(c.label) + ".head@10", std::string(c.label) + ".woke@" + std::to_string(c.wake_frame)}));
     }
 }
@@ -422,7 +421,7 @@ TEST_F(RoutineTest, NestedRoutinesOneAfterAnother) {
     run_frames(1);
     a.start_routine(a.one_after_another());
     run_frames(40);
-    EXPECT_EQ(log_of("a"), (Log{"a.head@0", "a.woke@30", "a.head@30", "a.woke@31", "a.done@31"}));
+    EXPECT_EQ(log_of("a"), (Log{"a.head@0", "a.woke@30", "a.head@31", "a.woke@32", "a.done@32"}));
 }
 
 // --- stopping -----------------------------------------------------------------------------------
@@ -630,10 +629,8 @@ TEST_F(RoutineTest, StartingARoutineOnAnEarlierIdleComponentSkipsNoOne) {
     b.start_routine(b.act(2, [&idle](Actor&) { idle.start_routine(idle.sleep(std::nullopt)); }));
     c.start_routine(c.every_frame("tick"));
     run_frames(4);
-    // FAILS: in frame 2, b's routine starts one on `idle`, which Scene::on_routine_started inserts
-    // into routine_owners_ ahead of b while Scene::run_routines is walking that list by index
-    // (scene.cpp, run_routines: `count` and `routine_owners_[i]`). b is visited twice and c, pushed
-    // past `count`, not at all: its routine misses frame 2.
+    // In frame 2 b's routine starts one on `idle`, which had none: `idle` joins the components
+    // with routines while that list is being walked, and must not push c out of this frame's walk.
     EXPECT_EQ(log_of("c"), (Log{"c.tick@1", "c.tick@2", "c.tick@3", "c.tick@4"}));
     EXPECT_EQ(log_of("idle"), (Log{"idle.head@2", "idle.woke@3"}));
 }

@@ -8,7 +8,7 @@ namespace st::test {
 CityGame::CityGame(CityOptions options) {
     EngineConfig config;
     config.seed = options.seed;
-    config.data_dir = data.path();
+    config.data_dir = options.data_dir ? options.data_dir->path() : data.path();
     config.prefs = options.prefs;
     config.language.lang_option = options.lang;
     config.language.default_locale_option = options.default_locale;

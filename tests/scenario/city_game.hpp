@@ -19,6 +19,7 @@ struct CityOptions {
     std::vector<std::pair<std::string, int>> prefs;  // stored before the game starts
     std::optional<std::string> lang = "en";          // the device's language (--lang)
     std::optional<std::string> default_locale;       // the default-locale query (--default-locale)
+    const TempDir* data_dir = nullptr;               // a data folder kept across games; none: a fresh one
 };
 
 class CityGame {

@@ -4,6 +4,7 @@
 
 #include "platform/engine_services.hpp"
 #include "platform/runner/trace.hpp"
+#include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {
@@ -46,7 +47,7 @@ void Animator::set(const std::string& name, float value, bool is_bool) {
     Trace* trace = scene().trace();
     if (trace && trace->enabled()) {
         if (is_bool) trace->write({{"ev", "anim"}, {"id", object().id()}, {"param", name}, {"value", value != 0}});
-        else trace->write({{"ev", "anim"}, {"id", object().id()}, {"param", name}, {"value", value}});
+        else trace->write({{"ev", "anim"}, {"id", object().id()}, {"param", name}, {"value", tidy(value)}});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/runner/trace.hpp"
+#include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {
@@ -69,7 +70,7 @@ void AudioSource::set_pitch(float new_pitch) {
     if (new_pitch == pitch) return;
     pitch = new_pitch;
     Trace* trace = scene().trace();
-    if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"pitch", pitch}});
+    if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"pitch", tidy(pitch)}});
 }
 
 void AudioSource::set_loop(bool looping) { loop = looping; }

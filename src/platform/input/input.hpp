@@ -9,8 +9,16 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace st {
+
+/// A mouse button or a finger, in screen pixels with y growing downwards.
+struct PointerEvent {
+    enum class Type : uint8_t { Down, Move, Up } type = Type::Down;
+    int pointer = 0;  // 0 the mouse; fingers count from 1 in the order they touched
+    float x = 0, y = 0;
+};
 
 enum class Key : uint8_t {
     Up, Down, Left, Right, LeftShift, LeftCtrl, RightCtrl, Space, Escape, F11,
@@ -32,8 +40,14 @@ public:
     /// The value the game reads, held until changed (the script's axis command; a gamepad stick).
     void set_axis(Axis axis, float value);
 
+    /// A pointer went down, moved or went up: the GUI and the touch controls read these.
+    void push_pointer(const PointerEvent& event) { pointer_events_.push_back(event); }
+
     /// Starts frame `frame_index`: presses fed from now on count as this frame's.
-    void begin_frame(int64_t frame_index) { frame_ = frame_index; }
+    void begin_frame(int64_t frame_index) {
+        frame_ = frame_index;
+        pointer_events_.clear();  // keeps its capacity
+    }
 
     // Reading.
     bool key_held(Key key) const { return keys_[index(key)].held; }
@@ -43,6 +57,8 @@ public:
     float axis(Axis a) const { return axes_[index(a)]; }
     float axis(std::string_view name) const;
     bool button_went_down(std::string_view name) const;
+    /// This frame's pointer events, in the order they happened.
+    const std::vector<PointerEvent>& pointer_events() const { return pointer_events_; }
 
 private:
     struct State {
@@ -54,6 +70,7 @@ private:
     std::array<State, static_cast<size_t>(Key::Count)> keys_{};
     std::array<State, static_cast<size_t>(Button::Count)> buttons_{};
     std::array<float, static_cast<size_t>(Axis::Count)> axes_{};
+    std::vector<PointerEvent> pointer_events_;
     int64_t frame_ = 0;
 };
 

@@ -33,8 +33,8 @@ nlohmann::ordered_json dump_state(Scene& scene) {
                            {"name", o->name()},
                            {"tag", o->tag()},
                            {"active", o->active_self()},
-                           {"position", {p.x, p.y, p.z}},
-                           {"rotation", {e.x, e.y, e.z}},
+                           {"position", {tidy(p.x), tidy(p.y), tidy(p.z)}},
+                           {"rotation", {tidy(e.x), tidy(e.y), tidy(e.z)}},
                            {"children", std::move(children)},
                            {"components", std::move(components)}});
     }

@@ -13,6 +13,9 @@ namespace st {
 
 class Scene;
 
+/// A float as the short decimal a person would write (0.1, not 0.10000000149), for traces and dumps.
+double tidy(float value);
+
 /// Re-points references that lead inside a template to the matching part of its copy.
 struct FieldRemap {
     std::function<SceneRef(const SceneRef&)> object;

@@ -10,6 +10,12 @@
 
 namespace st {
 
+double tidy(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    return std::strtod(text, nullptr);
+}
+
 bool parse_text(std::string_view text, bool& out) {
     if (text == "true" || text == "1") return out = true, true;
     if (text == "false" || text == "0") return out = false, true;
@@ -88,13 +94,6 @@ private:
     const FieldRemap& remap_;
     size_t index_ = 0;
 };
-
-// Floats as the short decimal a person would write (0.1, not 0.10000000149).
-double tidy(float f) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(f));
-    return std::strtod(text, nullptr);
-}
 
 nlohmann::ordered_json ref_json(const SceneRef& r) {
     SceneObject* o = r.get();

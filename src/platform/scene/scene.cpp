@@ -396,8 +396,8 @@ SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, con
 
     if (trace_ && trace_->enabled()) {
         const glm::vec3 e = euler_from_quat(root->local_rotation_);
-        trace_->write({{"ev", "spawn"}, {"id", root->id()}, {"name", tpl.name}, {"pos", {position.x, position.y, position.z}},
-                       {"rot", {e.x, e.y, e.z}}});
+        trace_->write({{"ev", "spawn"}, {"id", root->id()}, {"name", tpl.name}, {"pos", {tidy(position.x), tidy(position.y), tidy(position.z)}},
+                       {"rot", {tidy(e.x), tidy(e.y), tidy(e.z)}}});
     }
     return root;
 }

@@ -69,6 +69,7 @@ public:
                 made.emplace_back(&root, &o);
             }
             for (auto& [root, o] : made) build(*root, *o, "world/" + root->name(), {}, false);
+            world_roots_ = world_roots;
             for (PendingFields& p : pending_)
                 if (p.tree_roots.empty()) p.tree_roots = world_roots;
         }
@@ -219,10 +220,15 @@ private:
     SceneRef object_ref(const json& v, const PendingFields& p, const std::string& field) const {
         if (v.is_null()) return {};
         if (!v.is_string() || v.get<std::string>().size() < 2 || v.get<std::string>()[0] != '@')
-            fail(p.where, field + ": expected \"@Name\" of an object in the same tree, or null, got " + show(v));
-        const std::string path = v.get<std::string>().substr(1);
-        SceneObject* o = find_in_tree(p.tree_roots, path);
-        if (!o) fail(p.where, field + ": no object \"" + path + "\" in this " + (p.tree_roots.size() == 1 && p.tree_roots[0]->is_template() ? "template" : "world"));
+            fail(p.where, field + ": expected \"@Name\" of an object in the same tree, \"@/Name\" of one in the world, or null, got " + show(v));
+        std::string path = v.get<std::string>().substr(1);
+        // "@/Name" reaches into the world from anywhere: a template's place in the city.
+        const bool in_world = path.size() > 1 && path[0] == '/';
+        if (in_world) path.erase(0, 1);
+        SceneObject* o = find_in_tree(in_world ? world_roots_ : p.tree_roots, path);
+        if (!o)
+            fail(p.where, field + ": no object \"" + path + "\" in " +
+                              (in_world ? "the world" : p.tree_roots.size() == 1 && p.tree_roots[0]->is_template() ? "this template" : "the world"));
         return SceneRef(o);
     }
 
@@ -366,6 +372,7 @@ private:
     const ComponentRegistry& registry_;
     std::string file_;
     std::vector<PendingFields> pending_;
+    std::vector<SceneObject*> world_roots_;
 };
 
 }  // namespace

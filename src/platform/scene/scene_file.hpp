@@ -11,7 +11,8 @@
 //   }
 //
 // In a field, "@Name" points at the first object of that name in the same tree (a template, or
-// the world), "@A/B" at child B of the object A; "#Name" names a template; a plain string names
+// the world), "@A/B" at child B of the object A, "@/Name" at an object of the world (from a
+// template too: where its game stands in the city); "#Name" names a template; a plain string names
 // an asset; null is none. "components" may also be an object keyed by type, one of each.
 //
 // A bad file raises one SceneFileError naming the file, the object path, the field and what was

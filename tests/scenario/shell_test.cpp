@@ -1,0 +1,208 @@
+// The game shell on the real city: the locale rule, the saved keys, the intro and the spawn, the
+// avatars and their unlocking, and the football play that always comes back.
+#include <gtest/gtest.h>
+
+#include "city_game.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/preference_store.hpp"
+
+namespace st::test {
+namespace {
+
+TEST(LocaleRule, PicksTheLocaleFromTheStoreTheDeviceAndItsDefaultLocale) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> lang, default_locale;
+        std::optional<int> stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Hebrew device", "he", std::nullopt, std::nullopt, 1},
+        {"English device", "en", std::nullopt, std::nullopt, 0},
+        {"another language never asks the default locale", "fr", std::string("iw"), std::nullopt, 0},
+        {"unnamed language, default iw", "unknown", std::string("iw"), std::nullopt, 1},
+        {"unnamed language, default he", "unknown", std::string("he"), std::nullopt, 1},
+        {"unnamed language, default en", "unknown", std::string("en"), std::nullopt, 0},
+        {"unnamed language, query fails", "unknown", std::string("error"), std::nullopt, 0},
+        {"stored English on a Hebrew device", "he", std::nullopt, 0, 0},
+        {"stored Hebrew on an English device", "en", std::nullopt, 1, 1},
+        {"a damaged stored value counts as absent", "he", std::nullopt, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CityOptions options{.lang = c.lang, .default_locale = c.default_locale};
+        if (c.stored) options.prefs = {{"SAVED_locale", *c.stored}};
+        CityGame game(options);
+        game.run_until(0.1);
+        EXPECT_EQ(game.shell().locale, c.expected);
+        game.run_until(7.2);
+        EXPECT_EQ(game.player().locale, c.expected);
+        const auto voice = game.clips_on("Player#0");
+        ASSERT_FALSE(voice.empty());
+        EXPECT_EQ(voice.front(), c.expected ? "voice/he/intro_audio" : "voice/en/intro_audio");
+    }
+}
+
+TEST(LocaleRule, HebrewDevicePlaysTheHebrewTwins) {
+    CityGame game({.lang = "he"});
+    game.run_until(207.1);
+    EXPECT_EQ(game.clips_on("Player#0").back(), "voice/he/new_mission_audio");
+    game.push_sides_to_complete();
+    game.engine->frame();
+    EXPECT_EQ(game.clips_on("Player#0").back().rfind("voice/he/good_job_audio_", 0), 0u);
+}
+
+TEST(LocaleRule, ComponentsFollowTheShellFromTheirNextUpdate) {
+    CityGame game({.lang = "en"});
+    game.run_until(7.2);
+    game.shell().locale = 1;  // the language chooser
+    game.engine->frame();
+    EXPECT_EQ(game.player().locale, 1);
+    game.run_until(207.1);
+    EXPECT_EQ(game.clips_on("Player#0").back(), "voice/he/new_mission_audio");
+}
+
+TEST(LocaleRule, UnlockingAnAvatarStoresTheLocaleWhichThenWinsOverTheDevice) {
+    TempDir kept;
+    {
+        CityGame game({.lang = "he", .data_dir = &kept});
+        game.run_until(7.2);
+        game.shell().enableNextAvatar();
+        PreferenceStore& prefs = *game.engine->scene().services().prefs;
+        EXPECT_EQ(prefs.get("SAVED_avatar", -1), 0);
+        EXPECT_EQ(prefs.get("SAVED_avatarReached", -1), 1);
+        EXPECT_EQ(prefs.get("SAVED_locale", -1), 1);
+    }
+    // The device changes to English; the stored Hebrew wins, from the shell's creation on.
+    CityGame game({.lang = "en", .data_dir = &kept});
+    game.run_until(0.1);
+    EXPECT_EQ(game.shell().locale, 1);
+    game.run_until(7.2);
+    EXPECT_EQ(game.shell().avatarReached, 1);
+    EXPECT_EQ(game.player().locale, 1);
+}
+
+TEST(GameShell, FirstRunSpawnsEthanAtOneOfTheNinePointsWithOnlyHimUnlocked) {
+    const glm::vec3 points[] = {{-71.77f, -0.05f, 62.43f}, {-71.8f, -0.05f, 3.56f},  {-71.8f, -0.05f, -51.6f},
+                                {13.6f, -0.05f, -70.07f},  {-3.76f, -0.05f, 2.68f},  {1.46f, -0.05f, 63.3f},
+                                {27.88f, -0.05f, 99.89f},  {90.3f, -0.05f, 112.4f},  {90.3f, -0.05f, 41.1f}};
+    std::set<int> used;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        CityGame game({.seed = seed});
+        game.run_until(7.05);
+        SceneObject* player = game.player_object();
+        ASSERT_NE(player, nullptr);
+        int found = -1;
+        for (int i = 0; i < 9; ++i)
+            if (glm::length(player->position() - points[i]) < 1e-3f) found = i;
+        ASSERT_GE(found, 0) << "spawned off the nine points";
+        used.insert(found);
+        if (seed == 1) {
+            EXPECT_EQ(game.shell().avatar, 0);
+            EXPECT_EQ(game.shell().avatarReached, 0);
+            EXPECT_EQ(game.player().reached_mission, -1);
+            EXPECT_EQ(player->child(0)->get<MeshRenderer>()->texture.name(), "skin/avatar_00");
+        }
+    }
+    EXPECT_EQ(used.size(), 9u) << "every spawn point comes up";
+}
+
+TEST(GameShell, SavedAvatarDressesTheBodyAndShowsOnlyItsExtraPiece) {
+    CityGame game({.prefs = {{"SAVED_avatar", 5}, {"SAVED_avatarReached", 6}}});
+    game.run_until(7.1);
+    SceneObject* player = game.player_object();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->child(0)->get<MeshRenderer>()->texture.name(), "skin/avatar_05");
+    EXPECT_TRUE(player->child(11)->active_self());
+    EXPECT_EQ(player->child(11)->get<MeshRenderer>()->texture.name(), "skin/avatar_05");
+    for (int hidden : {1, 2, 6, 9, 10, 14, 15}) {
+        SCOPED_TRACE(hidden);
+        EXPECT_FALSE(player->child(hidden)->active_self());
+    }
+    EXPECT_EQ(game.shell().avatarReached, 6);
+}
+
+TEST(GameShell, DamagedStoredValuesCountAsAbsent) {
+    CityGame game({.prefs = {{"SAVED_avatar", 57}, {"SAVED_avatarReached", -4}, {"SAVED_locale", 3},
+                             {"SAVED_levelReached", 99}},
+                   .lang = "he"});
+    game.run_until(7.1);
+    EXPECT_EQ(game.shell().avatar, 0);
+    EXPECT_EQ(game.shell().avatarReached, 0);
+    EXPECT_EQ(game.shell().locale, 1) << "the device decides";
+    EXPECT_EQ(game.player().reached_mission, -1);
+    EXPECT_TRUE(game.spawns_of("MissionBowling").empty());
+}
+
+TEST(GameShell, UnlockingShowsTheNewAvatarLockedForTwoSecondsThenUnlocked) {
+    CityGame game({.prefs = {{"SAVED_avatarReached", 3}}});
+    game.run_until(7.1);
+    GameController& shell = game.shell();
+    shell.levelChooserAppear = true;
+    const size_t unlock_sounds = game.clips_on("GameController#0").size();
+    shell.enableNextAvatar();  // the race is won
+    PreferenceStore& prefs = *game.engine->scene().services().prefs;
+    EXPECT_EQ(prefs.get("SAVED_avatarReached", -1), 4) << "stored at once";
+    EXPECT_TRUE(shell.avatarChooserAppear);
+    EXPECT_FALSE(shell.levelChooserAppear);
+    EXPECT_EQ(shell.avatarReached, 3) << "shown locked during the flash";
+    EXPECT_EQ(game.clips_on("GameController#0").size(), unlock_sounds + 1);
+
+    // A save during the flash (an avatar chosen) still stores the unlocked count.
+    shell.avatar = 2;
+    shell.saveGameState();
+    EXPECT_EQ(prefs.get("SAVED_avatarReached", -1), 4);
+    // The player's stop-all (an ad, the level chooser) does not end the shell's flash.
+    game.player().stop_queued_mission();
+    game.run_for(1.9);
+    EXPECT_EQ(shell.avatarReached, 3);
+    game.run_for(0.2);
+    EXPECT_EQ(shell.avatarReached, 4);
+}
+
+TEST(GameShell, WithEveryAvatarUnlockedAFurtherWinChangesNothing) {
+    CityGame game({.prefs = {{"SAVED_avatarReached", 12}}});
+    game.run_until(7.1);
+    const size_t prefs_written = game.events_of("pref").size();
+    const size_t sounds = game.clips_on("GameController#0").size();
+    game.shell().enableNextAvatar();
+    EXPECT_EQ(game.shell().avatarReached, 12);
+    EXPECT_FALSE(game.shell().avatarChooserAppear);
+    EXPECT_EQ(game.events_of("pref").size(), prefs_written);
+    EXPECT_EQ(game.clips_on("GameController#0").size(), sounds);
+}
+
+TEST(GameShell, TwoUnlocksDuringOneFlashCountBoth) {
+    CityGame game({.prefs = {{"SAVED_avatarReached", 10}}});
+    game.run_until(7.1);
+    game.shell().enableNextAvatar();
+    game.run_for(0.5);
+    game.shell().enableNextAvatar();
+    game.shell().enableNextAvatar();  // all twelve are open: refused
+    game.run_for(3);
+    EXPECT_EQ(game.shell().avatarReached, 12);
+    EXPECT_EQ(game.engine->scene().services().prefs->get("SAVED_avatarReached", -1), 12);
+}
+
+TEST(GameShell, ALostFootballComesBackInTheNextFrame) {
+    CityGame game;
+    game.run_until(1);
+    ASSERT_EQ(game.spawns_of("FootBallPlay").size(), 1u) << "spawned from the first frame, during the intro";
+    game.engine->scene().destroy(game.shell().footBallPlay);
+    game.engine->frame();
+    EXPECT_EQ(game.spawns_of("FootBallPlay").size(), 2u);
+    EXPECT_TRUE(game.shell().footBallPlay.alive());
+}
+
+TEST(GameShell, TextScaleFollowsTheScreenWidth) {
+    struct Case {
+        float width, scale;
+    };
+    for (Case c : {Case{320, 0.75f}, {480, 0.75f}, {481, 1}, {720, 1}, {721, 1.5f}, {1080, 1.5f}, {1081, 2}, {2560, 2}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_FLOAT_EQ(text_scale_for_width(c.width), c.scale);
+    }
+}
+
+}  // namespace
+}  // namespace st::test
