@@ -236,6 +236,35 @@ TEST(MissionCycle, DestroyAnyMissionKeepsBowlingAndMarbles) {
     EXPECT_FALSE(pc.missionActionObject[6].alive());
 }
 
+TEST(MissionCycle, TheGamesThatStayInTheCityCanBeTakenAwayAndPutBack) {
+    CityGame game({.prefs = {{"SAVED_levelReached", 3}}});
+    game.run_until(7.1);
+    PlayerController& pc = game.player();
+    pc.removeGames();
+    EXPECT_FALSE(pc.missionActionObject[0].alive());
+    EXPECT_FALSE(pc.missionActionObject[1].alive());
+    pc.restoreGames();
+    EXPECT_TRUE(pc.missionActionObject[0].alive());
+    EXPECT_TRUE(pc.missionActionObject[1].alive());
+    EXPECT_EQ(game.spawns_of("MissionBowling").size(), 2u);
+}
+
+TEST(MissionCycle, AmbientEffectsComeAndGoEveryPeriod) {
+    CityGame game;
+    game.run_until(7.1);
+    PlayerController& pc = game.player();
+    int shown = 0, none = 0;
+    for (int period = 0; period < 40; ++period) {
+        game.run_for(pc.effects_delay);
+        (pc.current_env.alive() ? shown : none) += 1;
+    }
+    EXPECT_GT(shown, 10);
+    EXPECT_GT(none, 5);
+    size_t spawned = 0;
+    for (int i = 0; i < 6; ++i) spawned += game.spawns_of("Enviromental_" + std::to_string(i)).size();
+    EXPECT_EQ(spawned, static_cast<size_t>(shown)) << "each drawn effect replaces the one before";
+}
+
 TEST(MissionCycle, TheLevelChooserStartsEveryShapeMission) {
     for (int j = 0; j < PlayerController::mission_count; ++j) {
         SCOPED_TRACE(j);

@@ -43,6 +43,33 @@ TEST(LocaleRule, PicksTheLocaleFromTheStoreTheDeviceAndItsDefaultLocale) {
     }
 }
 
+/// Sets an environment variable for the life of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(LocaleRule, TheDeviceLanguageComesFromTheEnvironment) {
+    ScopedEnv all("LC_ALL", "");
+    ScopedEnv messages("LC_MESSAGES", "");
+    ScopedEnv lang("LANG", "he_IL.UTF-8");
+    CityGame game({.lang = std::nullopt});
+    game.run_until(7.2);
+    EXPECT_EQ(game.shell().locale, 1);
+    EXPECT_EQ(game.clips_on("Player#0").front(), "voice/he/intro_audio");
+}
+
 TEST(LocaleRule, HebrewDevicePlaysTheHebrewTwins) {
     CityGame game({.lang = "he"});
     game.run_until(207.1);
