@@ -277,7 +277,7 @@ def make_assets():
                               "seconds": num(min(LONGEST_VOICE_S, round(s * factor, 1)))})
     clips += [{"name": name, "seconds": num(s)} for name, s in SOUNDS]
 
-    textures = []
+    textures = [{"name": name, "file": f"textures/icons/{file}.png"} for name, file in TOUCH_ICONS.items()]
     for table in (GAME_CONTROLLER_TEXTURES, PLAYER_CONTROLLER_TEXTURES):
         for value in table.values():
             for name in value if isinstance(value, list) else [value]:
@@ -339,6 +339,8 @@ def make_player():
     controller["cameraZoomMission"] = "#CameraZoomMission"
     controller["cameraZoomBowling"] = "#CameraZoomBowling"
     controller["BuildingCube"] = [f"#BuildingCube_{i}" for i in range(BUILD_CUBE_KINDS)]
+    # The throwing spots of bowling and marbles stand in the world, where those games are placed.
+    controller["missionActionPlayerPlace"] = ["@/BowlingThrowPlace", "@/GulotThrowPlace"]
     controller["pyramid_rotor"] = [f"#PyramidRotor_{i}" for i in range(FIND_COUNT)]
     controller["prism_rotor"] = [f"#PrismRotor_{i}" for i in range(FIND_COUNT)]
     controller["effects_delay"] = 45
@@ -351,7 +353,7 @@ def make_player():
 
     components = [
         controller,
-        {"type": "PlayerControllerStick"},
+        {"type": "PlayerControllerStick", "ctrl_orig": "#TouchControls"},
         audio(None, spatial=False),                                          # 0: voice lines
         audio("sound/footsteps_walk", loop=True, play_on_awake=True, mute=True),  # 1: walking
         audio("sound/footsteps_run", loop=True, play_on_awake=True, mute=True),   # 2: running
@@ -732,7 +734,9 @@ def make_zoom_cameras():
 def make_building_cube_kinds():
     colours = [(0.9, 0.25, 0.25), (0.95, 0.55, 0.15), (0.95, 0.85, 0.2), (0.3, 0.75, 0.35),
                (0.2, 0.75, 0.8), (0.25, 0.45, 0.9), (0.6, 0.3, 0.8), (0.95, 0.95, 0.95)]
-    return {f"BuildingCube_{k}": obj(components=[mesh("box", (1, 1, 1), c)]) for k, c in enumerate(colours)}
+    # Cells are 2 units apart and levels 2 units high: a cube just under 2 leaves a visible seam.
+    return {f"BuildingCube_{k}": obj(tag="BuildingCube", components=[mesh("box", (1.9, 1.9, 1.9), c)])
+            for k, c in enumerate(colours)}
 
 
 def make_rotors():
@@ -746,8 +750,26 @@ def make_rotors():
     return templates
 
 
+# The touch controls' icons (drawn by tools/make_icons.py), by texture name.
+TOUCH_ICONS = {
+    "icon/touch_take": "touch_take", "icon/touch_erase": "touch_erase", "icon/touch_camera": "touch_camera",
+    "icon/touch_pause": "touch_pause", "icon/touch_stick_base": "touch_stick_base",
+    "icon/touch_stick_knob": "touch_stick_knob",
+}
+
+
+def make_touch_controls():
+    # Zones in order: take, erase, camera, two inert zones, pause. The layout is the component's own.
+    return obj(components=[{
+        "type": "TouchControls",
+        "zone_icons": ["icon/touch_take", "icon/touch_erase", "icon/touch_camera", None, None, "icon/touch_pause"],
+        "stick_base": "icon/touch_stick_base", "stick_knob": "icon/touch_stick_knob",
+    }])
+
+
 def make_templates(clearance):
-    templates = {"Player": make_player(), "Intro": make_intro(), "FootBallPlay": make_football(clearance)}
+    templates = {"Player": make_player(), "Intro": make_intro(), "FootBallPlay": make_football(clearance),
+                 "TouchControls": make_touch_controls()}
     templates.update(make_shape_missions(clearance))
     templates.update(make_action_missions(clearance))
     templates.update(make_descriptions())
@@ -839,6 +861,9 @@ def make_places(clearance):
         obj("missionPlaceShapes3D", position=SHAPES_PLACE),
         obj("missionPlaceBowling", position=BOWLING_PLACE),
         obj("missionPlaceGulot", position=GULOT_PLACE),
+        # Where the player stands to throw: the same spots as the games' own "ThrowPlace" children.
+        obj("BowlingThrowPlace", position=add(BOWLING_PLACE, (0, 0, -24.0 / 2 - 1.5))),
+        obj("GulotThrowPlace", position=add(GULOT_PLACE, (0, 0, -5))),
     ]
     for k, at in enumerate(MOVIES_PLACES):
         name = f"MoviesPlace_{k}"

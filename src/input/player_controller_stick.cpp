@@ -1,7 +1,12 @@
 #include "input/player_controller_stick.hpp"
 
 #include "platform/animation/animator.hpp"
+#include "platform/engine_services.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/euler.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/device.hpp"
+#include "platform/touch/touch_controls.hpp"
 #include "player/player_controller.hpp"
 #include "shell/game_controller.hpp"
 
@@ -22,16 +27,140 @@ void PlayerControllerStick::visit(FieldVisitor& v) {
     v.field("TakeButtonEnabled", TakeButtonEnabled);
     v.field("EraseButtonEnabled", EraseButtonEnabled);
     v.field("paused", paused);
+    v.method("enableTakeButton", this, &PlayerControllerStick::enableTakeButton);
+    v.method("enableEraseButton", this, &PlayerControllerStick::enableEraseButton);
+    v.method("enableCameraButton", this, &PlayerControllerStick::enableCameraButton);
+    v.method("toggle_pause", this, &PlayerControllerStick::toggle_pause);
+}
+
+TouchControls* PlayerControllerStick::controls() const {
+    SceneObject* o = ctrl.get();
+    return o ? o->get<TouchControls>() : nullptr;
+}
+
+void PlayerControllerStick::spawn_controls() {
+    SceneObject* spawned = scene().spawn(ctrl_orig);
+    ctrl = SceneRef(spawned);
+    if (spawned) spawned->set_active(true);
 }
 
 void PlayerControllerStick::start() {
-    // The links the rest of the game reads; the stick and zones come with the touch controls.
-    playerController = ComponentRef<PlayerController>(object().get<PlayerController>());
     anim = ComponentRef<Animator>(object().get<Animator>());
+    playerController = ComponentRef<PlayerController>(object().get<PlayerController>());
     if (SceneObject* shell = scene().find_with_tag("GameController")) {
         gameControllerObject = SceneRef(shell);
         gameController = ComponentRef<GameController>(shell->get<GameController>());
     }
+    // The platform's main camera is the screen: its top-right corner in pixels.
+    const Screen& screen = scene().services().screen;
+    pointMax = {static_cast<float>(screen.width), static_cast<float>(screen.height), 0};
+    screenWidth = pointMax.x;
+    screenHeight = pointMax.y;
+    if (scene().services().device->touch_supported) spawn_controls();
+}
+
+void PlayerControllerStick::set_speed(float value) {
+    if (Animator* a = anim.get()) a->SetFloat("Speed_f", value);
+}
+
+void PlayerControllerStick::update() {
+    stick_held_ = false;
+    PlayerController* pc = playerController.get();
+    if (pc) {
+        cameraBowlingShooter = pc->cameraBowlingShooter;
+        cameraGulotShooter = pc->cameraGulotShooter;
+    }
+    if (!ctrl.alive()) spawn_controls();
+    TouchControls* touch = controls();
+    if (!touch || autopilot) return;
+    drive_stick(*touch);
+    if (pc) {
+        if (touch->zone_pressed(ZONE_A)) pc->takeButton();
+        if (touch->zone_pressed(ZONE_B)) pc->cancelButton();
+        if (touch->zone_tapped(ZONE_CAMERA)) pc->switchCameraFrontBack();
+    }
+    if (touch->zone_tapped(ZONE_PAUSE)) toggle_pause();
+}
+
+void PlayerControllerStick::drive_stick(TouchControls& touch) {
+    PlayerController* pc = playerController.get();
+    auto footsteps = [pc](float speed) {
+        if (pc) pc->set_walk_run_audio(speed);
+    };
+    const TouchStickReading& stick = touch.stick(STICK_WALK);
+    if (!stick.pressed) {
+        footsteps(0);
+        return;
+    }
+    if (paused) return;
+    stick_held_ = true;
+    SceneObject& me = object();
+    const glm::vec3 forward = me.forward();
+    const glm::vec3 back = -forward;
+    SceneObject* bowling = cameraBowlingShooter.get();
+    SceneObject* marbles = cameraGulotShooter.get();
+    const bool shooter = bowling || marbles;
+    auto move = [&](const glm::vec3& d) {
+        if (pc) pc->move_avatar(d);
+    };
+    float angle = stick.angle;
+    const float tilt = stick.tilt;
+    if (angle > 90) {
+        // Pushed towards the lower right: walk backwards, turning as if mirrored upwards.
+        if (!shooter) {
+            move(back * tilt / 7.0f);
+            set_speed(0.2f);
+        }
+        angle = 180 - angle;
+    } else if (angle < -90) {
+        if (!shooter) {
+            move(back * tilt / 7.0f);
+            set_speed(0.2f);
+        }
+        footsteps(0.15f);
+        angle = -180 - angle;
+    } else if (tilt > 0.3f && !shooter) {
+        const float f = 0.75f * tilt;
+        move(forward * f / 3.0f);
+        set_speed(f);
+        footsteps(tilt < 0.7f ? 0.15f : 1.0f);
+    }
+    if (!shooter) {
+        me.rotate_yaw(angle / 20.0f);
+    } else if (bowling) {
+        footsteps(0);
+        const float yaw = normalize_degrees(bowling->euler_angles().y);
+        if ((angle > 0 && yaw < 115) || (angle < 0 && yaw > 65)) bowling->rotate({0, angle / 70.0f, 0}, Space::Self);
+    } else {
+        footsteps(0);
+        const float yaw = normalize_degrees(marbles->euler_angles().y);
+        if ((angle > 0 && yaw < 270) || (angle < 0 && yaw > 90)) marbles->rotate({0, angle / 30.0f, 0}, Space::Self);
+    }
+    if (tilt < 0.2f) footsteps(0);
+}
+
+void PlayerControllerStick::toggle_pause() {
+    paused = !paused;
+    if (PlayerController* pc = playerController.get()) pc->paused = paused;
+    scene().clock().set_time_scale(paused ? 0.0f : 1.0f);
+}
+
+void PlayerControllerStick::enableTakeButton(bool enable) {
+    TouchControls* touch = controls();
+    if (!touch) return;
+    TakeButtonEnabled = enable;
+    touch->enable_zone(ZONE_A, enable);
+}
+
+void PlayerControllerStick::enableEraseButton(bool enable) {
+    TouchControls* touch = controls();
+    if (!touch) return;
+    EraseButtonEnabled = enable;
+    touch->enable_zone(ZONE_B, enable);
+}
+
+void PlayerControllerStick::enableCameraButton(bool enable) {
+    if (TouchControls* touch = controls()) touch->enable_zone(ZONE_CAMERA, enable);
 }
 
 }  // namespace st

@@ -2,6 +2,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/render/render_lists.hpp"
+
 namespace st {
 
 class PreferenceStore;
@@ -11,6 +13,9 @@ class Random;
 class AdService;
 class Trace;
 class Animator;
+class TouchControls;
+class PhysicsWorld;
+class Gui;
 struct LanguageSettings;
 
 /// The (virtual) screen: what a camera's viewport maps onto, in pixels.
@@ -27,9 +32,13 @@ struct EngineServices {
     Random* random = nullptr;
     AdService* ads = nullptr;
     Trace* trace = nullptr;
+    Gui* gui = nullptr;
     const LanguageSettings* language = nullptr;
     Screen screen;
-    std::vector<Animator*> animators;  // sampled in the animation pass, in creation order
+    std::vector<Animator*> animators;
+    TouchControls* touch_controls = nullptr;  // the live on-screen controls, if any (the script's touches)  // sampled in the animation pass, in creation order
+    PhysicsWorld* physics = nullptr;   // bodies, colliders, joints and the character's moves
+    RenderLists render;                // what the renderer draws, kept by the drawable components
 };
 
 }  // namespace st

@@ -33,3 +33,54 @@ Routine PlayerController::delayed_camera_zoom(float duration) {
 }
 
 }  // namespace st
+
+namespace st {
+
+void PlayerController::switchCameraFrontBack() {
+    const bool front_was_chosen = camFrontEnabled;
+    camFrontEnabled = !camFrontEnabled;
+    Camera* back = cameraBack.get();
+    Camera* front = cameraFront.get();
+    if (front_was_chosen) {
+        if (back) back->object().set_active(true);
+        if (front) front->object().set_active(false);
+        cameraMain = cameraBack;
+    } else {
+        if (back) back->object().set_active(false);
+        if (front) front->object().set_active(true);
+        cameraMain = cameraFront;
+    }
+}
+
+void PlayerController::setCameraBowlingShooter(const TemplateRef& camera) {
+    cameraBowlingShooter = SceneRef(scene().spawn(camera));
+    if (Camera* main = cameraMain.get()) {
+        main->object().set_active(false);
+        main->set_enabled(false);
+    }
+    if (SceneObject* shooter = cameraBowlingShooter.get()) shooter->set_active(true);
+}
+
+void PlayerController::setCameraGulotShooter(const TemplateRef& camera) {
+    // The main camera stays on: the shooter camera's template draws over it.
+    cameraGulotShooter = SceneRef(scene().spawn(camera));
+}
+
+void PlayerController::destroyCameraGulotShooter() { scene().destroy(cameraGulotShooter); }
+
+Routine PlayerController::bowling_camera_zoom(float duration) {
+    SceneRef zoom(scene().spawn(cameraZoomBowling));
+    if (SceneObject* shooter = cameraBowlingShooter.get()) {
+        shooter->set_active(false);
+        scene().destroy(*shooter);
+    }
+    if (SceneObject* z = zoom.get()) z->set_active(true);
+    co_await wait_seconds(duration);
+    if (SceneObject* z = zoom.get()) z->set_active(false);
+    if (Camera* main = cameraMain.get()) {
+        main->set_enabled(true);
+        main->object().set_active(true);
+    }
+}
+
+}  // namespace st

@@ -162,6 +162,13 @@ void PlayerController::visit(FieldVisitor& v) {
     v.method("set_voiceover", this, &PlayerController::set_voiceover);
     v.method("enableMainCamera", this, &PlayerController::enableMainCamera);
     v.method("delayed_camera_zoom", this, &PlayerController::delayed_camera_zoom);
+    v.method("bowling_camera_zoom", this, &PlayerController::bowling_camera_zoom);
+    v.method("switchCameraFrontBack", this, &PlayerController::switchCameraFrontBack);
+    v.method("destroyCameraGulotShooter", this, &PlayerController::destroyCameraGulotShooter);
+    v.method("set_walk_run_audio", this, &PlayerController::set_walk_run_audio);
+    v.method("takeButton", this, &PlayerController::takeButton);
+    v.method("cancelButton", this, &PlayerController::cancelButton);
+    v.method("OnPointerClick", this, &PlayerController::OnPointerClick);
 }
 
 void PlayerController::start() {

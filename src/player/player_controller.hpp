@@ -5,7 +5,8 @@
 //
 // One class, one file per concern: player_controller.cpp (fields, creation, per-frame update),
 // player_sequencer.cpp (the mission cycle), player_cameras.cpp (the front, back and fly-over
-// cameras), player_shape_voice.cpp (the voice lines and statue that follow a finished shape).
+// cameras), player_locomotion.cpp (keyboard walking, the retreats, footsteps), player_actions.cpp
+// (the take and erase actions, and the cube-building cells they share).
 #pragma once
 #include <glm/vec3.hpp>
 #include <string>
@@ -140,6 +141,7 @@ public:
     void visit(FieldVisitor& v) override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
     // The sequencer.
     void next_mission();
@@ -161,7 +163,27 @@ public:
     // Cameras.
     Camera* getCameraMain() const;
     void enableMainCamera();
+    void switchCameraFrontBack();
+    void setCameraBowlingShooter(const TemplateRef& camera);
+    void setCameraGulotShooter(const TemplateRef& camera);
+    void destroyCameraGulotShooter();
     Routine delayed_camera_zoom(float duration);
+    Routine bowling_camera_zoom(float duration);
+
+    // Walking.
+    /// Makes the walking loop (0.15), the running loop (above 0.15) or neither (0) audible.
+    void set_walk_run_audio(float curSpeed);
+    /// Moves the avatar by a displacement in world axes; the move slides along colliders.
+    void move_avatar(const glm::vec3& displacement);
+
+    // The take and erase actions.
+    void takeButton();
+    void cancelButton();
+    void OnPointerClick();
+    /// A cube of the building game within reach of `p` below or around it.
+    bool isCubeUnder(const glm::vec3& p) const;
+    /// The first cube of the building game within 1 unit of `p`, or nullptr.
+    SceneObject* cubeInPos(const glm::vec3& p) const;
 
     // What follows a finished shape.
     Routine start_delayed_shape_description_audio(float duration);
@@ -175,6 +197,16 @@ public:
     bool shape_complete() const;
 
 private:
+    bool shooter_camera_set() const;
+    /// One keyboard step of turning: the shooter camera within its yaw limits, or the avatar.
+    void turn(bool left, float avatar_degrees);
+    /// Backs away from `place` until `distance` away; true while still retreating.
+    bool retreat(const SceneRef& place, float distance, float speed_factor);
+    void set_speed_parameter(float value);
+    /// The building game's cell about 3 units ahead of the player, snapped to even coordinates.
+    glm::vec3 cube_cell() const;
+    void place_cube();
+    void remove_cube();
     void start_next_mission_timer(float seconds);
     void hand_over_to_action_mission(int row);
     void start_next_shape_mission();

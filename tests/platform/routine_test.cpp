@@ -48,8 +48,8 @@ public:
     std::string label = "actor";
     std::function<void(Actor&)> on_start, on_update, on_fixed_update;
     int updates = 0;
-    RoutineId acting_id;                                     // set by a test that stops `act` by its id
-    Microseconds head_now_us = -1;                           // "now" as `sleep` began
+    RoutineId acting_id;                                  // set by a test that stops `act` by its id
+    Microseconds head_now_us = -1;                        // "now" as `sleep` began
     std::vector<std::pair<int64_t, Microseconds>> wakes;  // (frame, game time) of each `repeat_wait` wake
 
     void start() override {

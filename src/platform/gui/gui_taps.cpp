@@ -33,7 +33,10 @@ void GuiTapTracker::take_events(const std::vector<PointerEvent>& events,
                 break;
             }
             case PointerEvent::Type::Move:
-                if (press) press->x = e.x, press->y = e.y;  // a hovering mouse is no press
+                if (press) {  // a hovering mouse is no press
+                    press->x = e.x;
+                    press->y = e.y;
+                }
                 break;
             case PointerEvent::Type::Up: {
                 if (!press) break;

@@ -1,6 +1,7 @@
 #include "platform/render/camera.hpp"
 
 #include "platform/engine_services.hpp"
+#include "platform/render/render_listing.hpp"
 #include "platform/runner/trace.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -12,6 +13,10 @@ void Camera::visit(FieldVisitor& v) {
     v.field("farClip", farClip);
     v.field("depth", depth);
 }
+
+void Camera::start() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
+void Camera::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
+void Camera::onDestroy() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
 
 void Camera::onEnabledChanged(bool now_enabled) {
     Trace* trace = scene().trace();

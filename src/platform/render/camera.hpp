@@ -16,7 +16,10 @@ public:
     float depth = 0.0f;         // higher draws later, over lower
 
     void visit(FieldVisitor& v) override;
+    void start() override;
+    void onActiveChanged(bool active_in_hierarchy) override;
     void onEnabledChanged(bool enabled) override;
+    void onDestroy() override;
 
     /// Draws this frame: enabled, alive, on an active object.
     bool drawing() const;
@@ -24,6 +27,9 @@ public:
     glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
     int pixelWidth() const;
     int pixelHeight() const;
+
+private:
+    int render_slot_ = -1;  // place in the renderer's list of cameras
 };
 
 }  // namespace st

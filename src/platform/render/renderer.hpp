@@ -25,6 +25,8 @@ public:
 
     void visit(FieldVisitor& v) override;
     void start() override;
+    void onActiveChanged(bool active_in_hierarchy) override;
+    void onDestroy() override;
 
     Material& material() { return material_; }
     /// Sets the main texture of this renderer's material (an avatar's skin).
@@ -33,6 +35,7 @@ public:
 
 private:
     Material material_;
+    int render_slot_ = -1;  // place in the renderer's list of meshes
 };
 
 }  // namespace st

@@ -1,5 +1,6 @@
 #include "platform/render/text3d.hpp"
 
+#include "platform/render/render_listing.hpp"
 #include "platform/runner/trace.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -11,6 +12,10 @@ void TextMesh::visit(FieldVisitor& v) {
     v.field("color", color);
     v.method("set_text", this, &TextMesh::set_text);
 }
+
+void TextMesh::start() { update_render_listing(*this, &RenderLists::texts, render_slot_); }
+void TextMesh::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::texts, render_slot_); }
+void TextMesh::onDestroy() { update_render_listing(*this, &RenderLists::texts, render_slot_); }
 
 void TextMesh::set_text(const std::string& new_text) {
     if (new_text == text) return;

@@ -15,8 +15,14 @@ public:
     glm::vec3 color{1.0f};
 
     void visit(FieldVisitor& v) override;
+    void start() override;
+    void onActiveChanged(bool active_in_hierarchy) override;
+    void onDestroy() override;
     /// Sets the text shown (traced).
     void set_text(const std::string& new_text);
+
+private:
+    int render_slot_ = -1;  // place in the renderer's list of texts
 };
 
 }  // namespace st

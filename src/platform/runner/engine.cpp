@@ -1,10 +1,11 @@
 #include "platform/runner/engine.hpp"
 
 #include "platform/animation/animator.hpp"
+#include "platform/physics/physics_world.hpp"
 
 namespace st {
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), ads_(&trace_) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), ads_(&trace_), gui_(&trace_) {
     trace_.attach_clock(clock_);
     clock_.on_time_scale_changed = [this](float scale) {
         if (trace_.enabled()) trace_.write({{"ev", "timescale"}, {"value", scale}});
@@ -32,12 +33,17 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     services_.random = &random_;
     services_.ads = &ads_;
     services_.trace = &trace_;
+    services_.gui = &gui_;
     services_.language = &config_.language;
     services_.screen = config_.screen;
 
     scene_ = std::make_unique<Scene>(clock_);
     scene_->set_services(&services_);
     scene_->set_trace(&trace_);
+
+    physics_world_ = std::make_unique<PhysicsWorld>();
+    services_.physics = physics_world_.get();
+    set_physics(physics_world_.get());
 }
 
 Engine::~Engine() {
@@ -61,8 +67,10 @@ void Engine::frame(Microseconds unscaled_delta_us) {
         for (const auto& [key, value] : config_.prefs) prefs_->set(key, value);
     }
     clock_.begin_frame(unscaled_delta_us);
+    if (on_input) on_input();  // the script and the device's events, for this frame
     input_.begin_frame(clock_.frame_index());
-    if (on_input) on_input();
+    input_.advance(static_cast<float>(us_to_seconds(unscaled_delta_us)));
+    gui_.begin_frame(input_);
 
     ads_.deliver_callbacks();
     scene.run_delayed_destroys();
@@ -78,6 +86,7 @@ void Engine::frame(Microseconds unscaled_delta_us) {
     }
 
     scene.run_update();
+    if (physics_) physics_->deliver_contacts(scene);  // the character's moves made in it
     scene.run_routines();
 
     scene.run_starts();
@@ -87,9 +96,14 @@ void Engine::frame(Microseconds unscaled_delta_us) {
     scene.run_animator_move();
 
     scene.run_late_update();
+    if (physics_) physics_->deliver_contacts(scene);
     scene.run_starts();
     if (on_render) on_render();
-    scene.run_gui(before_each_gui);
+    scene.run_gui([this] {
+        gui_.begin_component();
+        if (before_each_gui) before_each_gui();
+    });
+    gui_.end_frame();
     if (on_gui_done) on_gui_done();
 
     scene.end_frame();

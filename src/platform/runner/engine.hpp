@@ -7,10 +7,10 @@
 //   3. the ad service's callbacks; destroys scheduled for now
 //   4. each physics step that is due (50 a second of game time, none while paused):
 //        physics steps of the components, the simulation, then its collision and trigger calls
-//   5. per-frame updates
+//   5. per-frame updates, then the collision calls of the character's moves made in them
 //   6. timed routines
 //   7. the animators sample their parameters; IK pass; root motion
-//   8. late updates
+//   8. late updates, then the collision calls of the character's moves made in them
 //   9. rendering
 //  10. GUI passes
 //  11. the memory of what was destroyed this frame is freed
@@ -24,6 +24,7 @@
 
 #include "platform/ads/ad_service.hpp"
 #include "platform/engine_services.hpp"
+#include "platform/gui/gui.hpp"
 #include "platform/input/input.hpp"
 #include "platform/random/random.hpp"
 #include "platform/runner/trace.hpp"
@@ -54,6 +55,8 @@ public:
     virtual void deliver_contacts(Scene& scene) = 0;
 };
 
+class PhysicsWorld;
+
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -70,9 +73,11 @@ public:
     Random& random() { return random_; }
     AdService& ads() { return ads_; }
     Trace& trace() { return trace_; }
+    Gui& gui() { return gui_; }
     const EngineConfig& config() const { return config_; }
 
     void set_physics(PhysicsSimulation* physics) { physics_ = physics; }
+    PhysicsWorld& physics() { return *physics_world_; }
     /// Runs at the start of every frame, before the clock advances (the script feeds input here).
     std::function<void()> on_input;
     /// The renderer's and the GUI's places in the frame.
@@ -96,10 +101,12 @@ private:
     Random random_;
     Device device_;
     AdService ads_;
+    Gui gui_;
     std::unique_ptr<PreferenceStore> prefs_;
     EngineServices services_;
     std::unique_ptr<Scene> scene_;
     PhysicsSimulation* physics_ = nullptr;
+    std::unique_ptr<PhysicsWorld> physics_world_;  // every engine has physics
     int64_t fixed_frames_ = 0;
     bool started_ = false;
 };

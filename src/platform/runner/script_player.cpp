@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/gui/gui_taps.hpp"
 #include "platform/runner/dump.hpp"
+#include "platform/touch/touch_controls.hpp"
 #include "platform/runner/engine.hpp"
 #include "platform/scene/euler.hpp"
 #include "platform/scene/field_access.hpp"
@@ -52,15 +54,26 @@ std::string ScriptPlayer::run(const ScriptCommand& c) {
             if (auto a = axis_from_name(c.name)) input.set_axis(*a, static_cast<float>(c.a));
             else return "unknown axis '" + c.name + "'";
             return {};
+        case K::Tap:
+            push_tap(input, engine_.services().screen, static_cast<float>(c.a), static_cast<float>(c.b));
+            return {};
         case K::Stick:
         case K::StickRelease:
         case K::ZonePress:
         case K::ZoneRelease:
         case K::ZoneTap:
-        case K::Tap:
+            if (TouchControls* touch = engine_.services().touch_controls) {
+                const int zone = static_cast<int>(c.a);
+                if (c.kind == K::Stick) touch->script_stick(static_cast<float>(c.a), static_cast<float>(c.b));
+                if (c.kind == K::StickRelease) touch->script_stick_release();
+                if (c.kind == K::ZonePress) touch->script_zone(zone, true, false);
+                if (c.kind == K::ZoneRelease) touch->script_zone(zone, false, true);
+                if (c.kind == K::ZoneTap) touch->script_zone(zone, true, true);
+                return {};
+            }
             if (on_touch) return on_touch(c);
             if (!warned_touch_) {
-                std::fprintf(stderr, "%s:%d: warning: this run has no touch controls; touch commands are skipped\n", file_.c_str(), c.line);
+                std::fprintf(stderr, "%s:%d: warning: no touch controls are on screen yet; this touch is skipped\n", file_.c_str(), c.line);
                 warned_touch_ = true;
             }
             return {};

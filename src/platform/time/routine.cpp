@@ -5,6 +5,10 @@
 
 namespace st {
 
+namespace {
+uint64_t next_routine_id = 1;  // the engine runs on one thread
+}  // namespace
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle_) handle_.destroy();
@@ -60,7 +64,7 @@ RoutineId RoutineSet::start(Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
     h.promise().clock = clock_;
-    const uint64_t id = next_id_++;
+    const uint64_t id = next_routine_id++;
     entries_.push_back(Entry{id, h, 0, false});
     ++live_count_;
     resume(entries_.size() - 1);

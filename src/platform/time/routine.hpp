@@ -96,7 +96,7 @@ struct NextFrame {
 };
 inline NextFrame next_frame() { return {}; }
 
-/// Names one started routine, to stop it alone. Zero names none.
+/// Names one started routine, to stop it alone; unique across all components. Zero names none.
 struct RoutineId {
     uint64_t value = 0;
     bool operator==(const RoutineId&) const = default;
@@ -134,7 +134,6 @@ private:
 
     const Clock* clock_ = nullptr;
     std::vector<Entry> entries_;
-    uint64_t next_id_ = 1;
     size_t live_count_ = 0;
     int ticking_ = 0;
 };

@@ -1,0 +1,151 @@
+// Inside the physics service only (never include it elsewhere: game code sees no Bullet type):
+// the Bullet world, the body made from each object's physics components, and the conversions
+// between glm and Bullet. Both are plain vectors and Hamilton quaternions, so values copy across
+// unchanged; the engine's left-handed reading of the axes does not enter the arithmetic.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/contact_tracker.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/scene/handle.hpp"
+
+namespace st {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+
+inline btVector3 to_bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 to_glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion to_bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat to_glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// Broadphase groups. Static colliders meet moving things but not each other; triggers meet
+/// only what moves on its own or by the game (dynamic and kinematic bodies, the character).
+enum CollisionGroup : int {
+    GroupDynamic = 1 << 0,
+    GroupStatic = 1 << 1,     // also a static collider that game code moves
+    GroupKinematic = 1 << 2,  // a kinematic Rigidbody
+    GroupTrigger = 1 << 4,
+    GroupCharacter = 1 << 5,
+};
+int collision_mask_of(int group);
+
+/// User index of a Bullet object: what kind of part of a Body it is.
+enum BulletPart : int { PartSolid = 0, PartTrigger = 1 };
+
+enum class BodyKind {
+    Static,     // a collider without a Rigidbody, never moved
+    Kinematic,  // moved by its transform only
+    Dynamic,    // moved by the simulation
+    Character,  // the character controller's capsule, moved by its moves
+};
+
+/// The Rigidbody settings last given to Bullet, to notice when game code changes them.
+struct AppliedSettings {
+    float mass = 0, drag = 0, angular_drag = 0;
+    bool use_gravity = true, is_kinematic = false, freeze_rotation = false;
+    bool operator==(const AppliedSettings&) const = default;
+};
+
+/// One trigger collider: a ghost object that follows its object.
+struct TriggerPart {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btGhostObject> ghost;
+    glm::vec3 offset{0.0f};  // the shape's middle in the object's space (scaled)
+};
+
+/// Everything the world holds for one object.
+struct Body {
+    SceneObject* object = nullptr;  // dropped before the object is freed
+    SceneRef ref;
+    uint64_t serial = 0;
+    BodyKind kind = BodyKind::Static;
+    Rigidbody* rigidbody = nullptr;
+    CharacterController* character = nullptr;
+
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned; the body's shape is the last
+    std::unique_ptr<btRigidBody> body;                      // none when there are only triggers
+    glm::vec3 body_offset{0.0f};  // the body's origin (centre of mass) in the object's space
+    std::vector<TriggerPart> triggers;
+    AppliedSettings applied;
+
+    // The object's transform as the world last saw or wrote it: a difference is game code's move.
+    glm::vec3 synced_position{0.0f};
+    glm::quat synced_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    btTransform body_transform_for(const glm::vec3& position, const glm::quat& rotation) const;
+};
+
+/// A hinge and the constraint made for it while both its bodies are in the world.
+struct JointState {
+    HingeJoint* joint = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    bool frames_known = false;
+    btTransform frame_in_a;  // the hinge frame in the object's space
+    btTransform frame_in_b;  // ... in the connected object's space, or in the world
+    SceneRef built_for;      // the connected object the frames were made for
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::map<uint64_t, std::unique_ptr<Body>> bodies;  // by object serial: a fixed order
+    std::map<uint64_t, SceneRef> dirty;                // objects to rebuild before the next use
+    std::vector<JointState> joints;                    // in the order the hinges started
+    ContactTracker contacts;
+    double last_step_s = 0.02;
+
+    /// The object's body, rebuilt first if it changed; nullptr when it has none.
+    Body* body_of(SceneObject& object);
+    /// Rebuilds every changed body.
+    void flush();
+    void build(SceneObject& object, const btVector3& keep_velocity, const btVector3& keep_spin);
+    void remove_from_world(Body& body);
+    void set_kind(Body& body, BodyKind kind);
+    void apply_settings(Body& body);
+    void clamp_spin(Body& body);
+    void place_triggers(Body& body, const glm::vec3& position, const glm::quat& rotation);
+
+    // One physics step, in order.
+    void pull_transforms();
+    void update_joints(double step_s);
+    void write_back();
+    void sample_contacts();
+
+    void drop_joints_on(const btRigidBody* body);
+    /// A character's move touched `hit`: a collision of both objects.
+    void record_move_contact(Body& character, const btCollisionObject* hit, const btVector3& point,
+                             const btVector3& normal_towards_character, const glm::vec3& character_velocity);
+    static Body* body_from(const btCollisionObject* object) {
+        return static_cast<Body*>(object->getUserPointer());
+    }
+};
+
+/// One collider's shape, with where its middle lies in the object's space and its volume.
+struct ShapePart {
+    std::unique_ptr<btCollisionShape> shape;
+    glm::vec3 offset{0.0f};
+    float volume = 0;
+};
+ShapePart make_collider_shape(const Collider& collider, const glm::vec3& scale);
+
+/// Keeps the character clear of what it stands in (lifted onto the ground first); returns the
+/// capsule's middle.
+glm::vec3 settle_character(PhysicsWorld::Impl& world, Body& body, const glm::vec3& capsule_middle, bool* lifted);
+
+}  // namespace st

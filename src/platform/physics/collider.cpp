@@ -1,0 +1,26 @@
+#include "platform/physics/collider.hpp"
+
+#include "platform/physics/physics_world.hpp"
+
+namespace st {
+
+void Collider::visit(FieldVisitor& v) {
+    v.field("shape", shape);
+    v.field("size", size);
+    v.field("center", center);
+    v.field("radius", radius);
+    v.field("height", height);
+    v.field("mesh", mesh);
+    v.field("isTrigger", isTrigger);
+    v.field("friction", friction);
+    v.field("bounciness", bounciness);
+    v.method("refresh", this, &Collider::refresh);
+}
+
+void Collider::start() { notify_physics_changed(*this); }
+void Collider::onDestroy() { notify_physics_destroyed(*this); }
+void Collider::onActiveChanged(bool) { notify_physics_changed(*this); }
+void Collider::onEnabledChanged(bool) { notify_physics_changed(*this); }
+void Collider::refresh() { notify_physics_changed(*this); }
+
+}  // namespace st

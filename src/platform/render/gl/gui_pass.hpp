@@ -1,0 +1,68 @@
+// Drawing the GUI draw list over the frame, in screen pixels with y growing downwards: boxes and
+// buttons as rounded rectangles, images left of their text, text from the glyph atlas, all in
+// as few draws as the textures allow.
+#pragma once
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/gui/gui_draw_list.hpp"
+#include "platform/render/font_atlas.hpp"
+#include "platform/render/gl/framebuffer.hpp"
+#include "platform/render/gl/program.hpp"
+#include "platform/render/gl/texture_cache.hpp"
+#include "platform/render/gl_renderer.hpp"
+
+namespace st::gl {
+
+/// Where the parts of one item go inside its rectangle, in pixels (y down).
+struct GuiItemLayout {
+    float image_x = 0, image_y = 0, image_w = 0, image_h = 0;  // image_w 0: no image
+    float text_x = 0, text_y = 0;                                // the text block's top left
+    float corner_radius = 0;
+};
+/// Lays out an item whose text block measures text_w x text_h and whose image has the aspect
+/// `image_aspect` (width / height; 0 without an image).
+GuiItemLayout layout_gui_item(const GuiItem& item, float text_w, float text_h, float image_aspect);
+
+class GuiPass {
+public:
+    GuiPass(TextureCache& textures, const FontAtlas* font, unsigned atlas_texture, RenderStats& stats);
+    ~GuiPass();
+    GuiPass(const GuiPass&) = delete;
+    GuiPass& operator=(const GuiPass&) = delete;
+
+    void draw(const GuiDrawList& list, const FrameTarget& target);
+
+private:
+    struct Vertex {
+        float pixel[2];
+        float uv[2];
+        float color[4];
+        float shape[4];  // kind, half width, half height, corner radius
+        float local[2];
+        float clip[4];
+    };
+    struct Batch {
+        unsigned texture;
+        size_t first, count;
+    };
+    enum Kind { KindBox = 0, KindGlyph = 1, KindImage = 2 };
+
+    void add_item(const GuiItem& item);
+    void add_quad(Kind kind, unsigned texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                  float v1, const glm::vec4& color, float radius, const glm::vec4& clip);
+
+    TextureCache& textures_;
+    const FontAtlas* font_;
+    unsigned atlas_texture_;
+    RenderStats& stats_;
+    Program program_;
+    int screen_uniform_ = -1, texture_uniform_ = -1;
+    unsigned vertex_array_ = 0, buffer_ = 0;
+    size_t capacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    TextLayout layout_;
+};
+
+}  // namespace st::gl

@@ -1,0 +1,380 @@
+#include "platform/render/gl/scene_pass.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/engine_services.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/environment.hpp"
+#include "platform/render/gl/shaders.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/text3d.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace st::gl {
+
+namespace {
+
+// The sun of a scene without a Light: high, from the front left, so that fronts and left sides
+// are lit and shadows fall back and to the right.
+const glm::vec3 default_sun_direction = glm::normalize(glm::vec3(0.45f, -0.8f, 0.4f));
+
+template <class T>
+T* first_enabled(const RenderList<T>& list) {
+    T* best = nullptr;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (T* t = list[i]; t->enabled() && (!best || t->serial() < best->serial())) best = t;
+    return best;
+}
+
+/// A scale that is never zero, so normals (divided by it) stay finite.
+float safe_scale(float s) { return std::abs(s) < 1e-5f ? (s < 0.0f ? -1e-5f : 1e-5f) : s; }
+
+Instance make_instance(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale, const glm::vec4& color) {
+    return {{position.x, position.y, position.z},
+            {rotation.x, rotation.y, rotation.z, rotation.w},
+            {safe_scale(scale.x), safe_scale(scale.y), safe_scale(scale.z)},
+            {color.r, color.g, color.b, color.a}};
+}
+
+void set_vec3(int location, const glm::vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+WorldLook resolve_world_look(const RenderLists& lists) {
+    WorldLook look;
+    if (const Light* light = first_enabled(lists.lights)) {
+        look.to_sun = -light->direction();
+        look.sun_color = light->color * std::max(light->intensity, 0.0f);
+        look.shadows = light->shadows && light->shadowStrength > 0.0f;
+        look.shadow_strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+    } else {
+        const Light defaults;
+        look.to_sun = -default_sun_direction;
+        look.sun_color = defaults.color * defaults.intensity;
+        look.shadows = defaults.shadows;
+        look.shadow_strength = defaults.shadowStrength;
+    }
+    const Environment defaults;
+    const Environment* env = first_enabled(lists.environments);
+    if (!env) env = &defaults;
+    look.sky = env->skyColor;
+    look.horizon = env->horizonColor;
+    look.ambient_sky = env->ambientSky;
+    look.ambient_ground = env->ambientGround;
+    look.fog_color = env->fogColor;
+    look.fog_density = std::max(env->fogDensity, 0.0f);
+    return look;
+}
+
+ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas* font, unsigned atlas_texture,
+                     int shadow_map_px, float shadow_distance_m, RenderStats& stats)
+    : meshes_(meshes), textures_(textures), font_(font), atlas_texture_(atlas_texture),
+      shadow_map_px_(std::max(shadow_map_px, 64)), shadow_distance_m_(shadow_distance_m), stats_(stats),
+      lit_("lit", lit_vertex_shader, lit_fragment_shader), depth_("depth", depth_vertex_shader, depth_fragment_shader),
+      sky_("sky", sky_vertex_shader, sky_fragment_shader), text_("text3d", text3d_vertex_shader, text3d_fragment_shader) {
+    lit_u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_shadow_matrix"), lit_.uniform("u_normal_offset"),
+              lit_.uniform("u_texture"), lit_.uniform("u_shadow_map"), lit_.uniform("u_shadow_texel"),
+              lit_.uniform("u_shadow_strength"), lit_.uniform("u_to_sun"), lit_.uniform("u_sun_color"),
+              lit_.uniform("u_ambient_sky"), lit_.uniform("u_ambient_ground"), lit_.uniform("u_fog_color"),
+              lit_.uniform("u_fog_density"), lit_.uniform("u_eye")};
+    depth_view_projection_ = depth_.uniform("u_view_projection");
+    sky_u_ = {sky_.uniform("u_inverse_turn_projection"), sky_.uniform("u_sky"), sky_.uniform("u_horizon"),
+              sky_.uniform("u_to_sun"), sky_.uniform("u_sun_color")};
+    text_u_ = {text_.uniform("u_view_projection"), text_.uniform("u_atlas"), text_.uniform("u_fog_color"),
+               text_.uniform("u_fog_density"), text_.uniform("u_eye")};
+
+    // The shadow map: depth compared in the sampler, filtered, so each tap is already a 2x2 blend.
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_px_, shadow_map_px_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &empty_vertex_array_);
+    glGenVertexArrays(1, &text_vertex_array_);
+    glGenBuffers(1, &text_buffer_);
+    glBindVertexArray(text_vertex_array_);
+    glBindBuffer(GL_ARRAY_BUFFER, text_buffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+    glEnableVertexAttribArray(AttrPosition);
+    glVertexAttribPointer(AttrPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TextVertex, position)));
+    glEnableVertexAttribArray(AttrUv);
+    glVertexAttribPointer(AttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TextVertex, uv)));
+    glEnableVertexAttribArray(AttrColor);
+    glVertexAttribPointer(AttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+    glBindVertexArray(0);
+}
+
+ScenePass::~ScenePass() {
+    glDeleteFramebuffers(1, &shadow_framebuffer_);
+    glDeleteTextures(1, &shadow_texture_);
+    glDeleteVertexArrays(1, &empty_vertex_array_);
+    glDeleteVertexArrays(1, &text_vertex_array_);
+    glDeleteBuffers(1, &text_buffer_);
+}
+
+int ScenePass::draw_cameras(Scene& scene, const FrameTarget& target) {
+    if (!scene.has_services()) return 0;
+    const RenderList<Camera>& list = scene.services().render.cameras;
+    cameras_.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->drawing()) cameras_.push_back(list[i]);
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
+    });
+    for (size_t i = 0; i < cameras_.size(); ++i)
+        draw_camera(scene, *cameras_[i], target, i == 0 ? Background::Sky : Background::Keep);
+    return static_cast<int>(cameras_.size());
+}
+
+void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& target, Background background) {
+    if (!scene.has_services() || target.width <= 0 || target.height <= 0) return;
+    const RenderLists& lists = scene.services().render;
+    const WorldLook look = resolve_world_look(lists);
+
+    const glm::vec3 eye = camera.object().position();
+    const glm::quat turn = camera.object().rotation();
+    const float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
+    const glm::mat4 view = view_matrix(eye, turn);
+    glm::mat4 projection = projection_matrix(camera.fieldOfView, aspect, camera.nearClip, camera.farClip);
+    // A render texture keeps its rows from the top, as images do: draw it upside down.
+    if (target.top_down) projection = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f)) * projection;
+    const glm::mat4 view_projection = projection * view;
+    const Frustum frustum = Frustum::from(view_projection);
+
+    ShadowView shadow;
+    const bool shadows = look.shadows;
+    if (shadows)
+        shadow = fit_shadow_view(eye, turn, camera.fieldOfView, aspect, std::max(camera.nearClip, 0.01f),
+                                 std::min(shadow_distance_m_, camera.farClip), -look.to_sun, shadow_map_px_);
+
+    collect(lists, eye, frustum, shadows ? &shadow : nullptr);
+    if (shadows) draw_shadow_map(shadow);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    if (background == Background::Keep) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        if (background == Background::Transparent) glClearColor(0, 0, 0, 0);
+        else glClearColor(look.horizon.r, look.horizon.g, look.horizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Triangles wound with cross(b - a, c - a) outwards turn clockwise on screen in a left-handed
+    // world; flipped rows turn them back.
+    glFrontFace(target.top_down ? GL_CCW : GL_CW);
+    glDisable(GL_BLEND);
+
+    lit_.use();
+    glUniformMatrix4fv(lit_u_.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+    const glm::mat4 to_map = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    glUniformMatrix4fv(lit_u_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(to_map * shadow.view_projection));
+    glUniform1f(lit_u_.normal_offset, shadow.texel_world * 1.5f);
+    glUniform1i(lit_u_.texture, 0);
+    glUniform1i(lit_u_.shadow_map, 1);
+    glUniform2f(lit_u_.shadow_texel, 1.0f / static_cast<float>(shadow_map_px_), 1.0f / static_cast<float>(shadow_map_px_));
+    glUniform1f(lit_u_.shadow_strength, shadows ? look.shadow_strength : 0.0f);
+    set_vec3(lit_u_.to_sun, look.to_sun);
+    set_vec3(lit_u_.sun_color, look.sun_color);
+    set_vec3(lit_u_.ambient_sky, look.ambient_sky);
+    set_vec3(lit_u_.ambient_ground, look.ambient_ground);
+    set_vec3(lit_u_.fog_color, look.fog_color);
+    glUniform1f(lit_u_.fog_density, look.fog_density);
+    set_vec3(lit_u_.eye, eye);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    });
+    draw_items(opaque_, opaque_instances_, true);
+
+    if (background == Background::Sky) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sky_.use();
+        glm::mat4 turn_only = view;
+        turn_only[3] = glm::vec4(0, 0, 0, 1);
+        const glm::mat4 inverse = glm::inverse(projection * turn_only);
+        glUniformMatrix4fv(sky_u_.inverse_turn_projection, 1, GL_FALSE, glm::value_ptr(inverse));
+        set_vec3(sky_u_.sky, look.sky);
+        set_vec3(sky_u_.horizon, look.horizon);
+        set_vec3(sky_u_.to_sun, look.to_sun);
+        set_vec3(sky_u_.sun_color, look.sun_color);
+        glBindVertexArray(empty_vertex_array_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.draw_calls;
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_texts(lists, frustum, view_projection, eye, look);
+
+    if (!transparent_.empty()) {
+        glEnable(GL_CULL_FACE);
+        lit_.use();
+        std::sort(transparent_.begin(), transparent_.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance_sq > b.distance_sq; });
+        draw_items(transparent_, transparent_instances_, true);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow) {
+    opaque_.clear();
+    transparent_.clear();
+    casters_.clear();
+    for (size_t i = 0; i < lists.meshes.size(); ++i) {
+        MeshRenderer* r = lists.meshes[i];
+        if (!r->enabled()) continue;
+        const Material& material = r->material();
+        if (material.color.a <= 0.0f) continue;
+        const int mesh = meshes_.find(r->mesh);
+        const BoundingSphere& bounds = meshes_.mesh(mesh).bounds;
+        const SceneObject& o = r->object();
+        const glm::vec3 position = o.position();
+        const glm::quat rotation = o.rotation();
+        const glm::vec3 scale = o.local_scale() * r->size;
+        const glm::vec3 center = position + rotation * (bounds.center * scale);
+        const float radius = bounds.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const Instance instance = make_instance(position, rotation, scale, material.color);
+        const bool opaque = material.color.a >= 1.0f;
+        if (shadow && opaque && r->castShadows && shadow->volume.intersects(center, radius))
+            casters_.push_back({mesh, 0, 0.0f, instance});
+        if (!view.intersects(center, radius)) {
+            ++stats_.meshes_culled;
+            continue;
+        }
+        const unsigned texture = textures_.get(material.texture).id;
+        const glm::vec3 to_eye = center - eye;
+        (opaque ? opaque_ : transparent_).push_back({mesh, texture, glm::dot(to_eye, to_eye), instance});
+    }
+    stats_.meshes_drawn += static_cast<int>(opaque_.size() + transparent_.size());
+    stats_.shadow_casters += static_cast<int>(casters_.size());
+}
+
+void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, bool bind_textures) {
+    if (items.empty()) return;
+    upload_.clear();
+    groups_.clear();
+    for (const DrawItem& item : items) {
+        if (groups_.empty() || groups_.back().mesh != item.mesh || groups_.back().texture != item.texture)
+            groups_.push_back({item.mesh, item.texture, upload_.size(), 0});
+        upload_.push_back(item.instance);
+        ++groups_.back().count;
+    }
+    buffer.upload(upload_);
+    unsigned bound_texture = ~0u;
+    for (const Group& g : groups_) {
+        meshes_.bind_instances(g.mesh, buffer, g.first);
+        if (bind_textures && g.texture != bound_texture) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            bound_texture = g.texture;
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(g.mesh).index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.count));
+        ++stats_.draw_calls;
+    }
+}
+
+void ScenePass::draw_shadow_map(const ShadowView& shadow) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glViewport(0, 0, shadow_map_px_, shadow_map_px_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (casters_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.use();
+    glUniformMatrix4fv(depth_view_projection_, 1, GL_FALSE, glm::value_ptr(shadow.view_projection));
+    std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    draw_items(casters_, shadow_instances_, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ScenePass::draw_texts(const RenderLists& lists, const Frustum& view, const glm::mat4& view_projection,
+                           const glm::vec3& eye, const WorldLook& look) {
+    if (!font_ || lists.texts.size() == 0) return;
+    text_vertices_.clear();
+    for (size_t i = 0; i < lists.texts.size(); ++i) {
+        const TextMesh* t = lists.texts[i];
+        if (!t->enabled() || t->text.empty()) continue;
+        font_->layout(t->text, 1.0f, TextAlign::Center, layout_);
+        const SceneObject& o = t->object();
+        const glm::vec3 position = o.position();
+        const glm::quat rotation = o.rotation();
+        const glm::vec3 scale = o.local_scale() * t->characterSize;
+        const float radius = 0.5f * std::hypot(layout_.width, layout_.height) *
+                             std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        if (!view.intersects(position, radius)) continue;
+        const float half_w = layout_.width * 0.5f, half_h = layout_.height * 0.5f;
+        // The text lies in the object's XY plane, centred on it, reading along +X: it faces -Z.
+        auto corner = [&](float x, float y, float u, float v) {
+            const glm::vec3 p = position + rotation * (glm::vec3(x - half_w, half_h - y, 0.0f) * scale);
+            return TextVertex{{p.x, p.y, p.z}, {u, v}, {t->color.r, t->color.g, t->color.b, 1.0f}};
+        };
+        for (const GlyphQuad& q : layout_.quads) {
+            const TextVertex a = corner(q.x0, q.y0, q.u0, q.v0), b = corner(q.x1, q.y0, q.u1, q.v0),
+                             c = corner(q.x1, q.y1, q.u1, q.v1), d = corner(q.x0, q.y1, q.u0, q.v1);
+            text_vertices_.insert(text_vertices_.end(), {a, b, c, a, c, d});
+        }
+    }
+    if (text_vertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, text_buffer_);
+    if (text_vertices_.size() > text_capacity_) {
+        text_capacity_ = text_vertices_.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(text_capacity_ * sizeof(TextVertex)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(text_vertices_.size() * sizeof(TextVertex)),
+                    text_vertices_.data());
+    glDisable(GL_CULL_FACE);
+    text_.use();
+    glUniformMatrix4fv(text_u_.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+    glUniform1i(text_u_.atlas, 0);
+    set_vec3(text_u_.fog_color, look.fog_color);
+    glUniform1f(text_u_.fog_density, look.fog_density);
+    set_vec3(text_u_.eye, eye);
+    glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+    glBindVertexArray(text_vertex_array_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text_vertices_.size()));
+    ++stats_.draw_calls;
+}
+
+}  // namespace st::gl

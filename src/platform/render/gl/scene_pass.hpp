@@ -1,0 +1,117 @@
+// Drawing the scene from a camera: the sun's shadow map, the opaque meshes (instanced by mesh
+// and texture), the sky where nothing was drawn, the 3D texts, then the transparent meshes from
+// back to front. What to draw comes from the render lists the components keep.
+#pragma once
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/render/font_atlas.hpp"
+#include "platform/render/gl/framebuffer.hpp"
+#include "platform/render/gl/mesh_cache.hpp"
+#include "platform/render/gl/program.hpp"
+#include "platform/render/gl/texture_cache.hpp"
+#include "platform/render/gl_renderer.hpp"
+#include "platform/render/view_math.hpp"
+
+namespace st {
+class Scene;
+class Camera;
+struct RenderLists;
+}  // namespace st
+
+namespace st::gl {
+
+/// The light and air of the world for one frame: the sun, the ambient light, the fog, the sky.
+struct WorldLook {
+    glm::vec3 to_sun{0.0f, 1.0f, 0.0f};  // unit, towards the sun
+    glm::vec3 sun_color{1.0f};           // colour times intensity
+    bool shadows = true;
+    float shadow_strength = 0.75f;
+    glm::vec3 sky{0.3f, 0.6f, 0.9f}, horizon{0.8f, 0.9f, 1.0f};
+    glm::vec3 ambient_sky{0.5f}, ambient_ground{0.4f};
+    glm::vec3 fog_color{0.8f, 0.9f, 1.0f};
+    float fog_density = 0.0f;
+};
+/// The first enabled Light and Environment (by creation order), or the defaults.
+WorldLook resolve_world_look(const RenderLists& lists);
+
+enum class Background {
+    Sky,          // clear, then fill what nothing covers with the sky
+    Transparent,  // clear to transparent black, no sky (icons)
+    Keep,         // draw over what is there, its depth cleared (a camera above another)
+};
+
+class ScenePass {
+public:
+    ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas* font, unsigned atlas_texture,
+              int shadow_map_px, float shadow_distance_m, RenderStats& stats);
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    /// The scene's drawing cameras in depth order; returns how many drew.
+    int draw_cameras(Scene& scene, const FrameTarget& target);
+    void draw_camera(Scene& scene, Camera& camera, const FrameTarget& target, Background background);
+
+private:
+    struct DrawItem {
+        int mesh;
+        unsigned texture;
+        float distance_sq;  // from the eye, for sorting transparent meshes
+        Instance instance;
+    };
+    struct Group {
+        int mesh;
+        unsigned texture;
+        size_t first, count;
+    };
+    struct TextVertex {
+        float position[3];
+        float uv[2];
+        float color[4];
+    };
+
+    void collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow);
+    void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, bool bind_textures);
+    void draw_shadow_map(const ShadowView& shadow);
+    void draw_texts(const RenderLists& lists, const Frustum& view, const glm::mat4& view_projection,
+                    const glm::vec3& eye, const WorldLook& look);
+
+    MeshCache& meshes_;
+    TextureCache& textures_;
+    const FontAtlas* font_;
+    unsigned atlas_texture_;
+    int shadow_map_px_;
+    float shadow_distance_m_;
+    RenderStats& stats_;
+
+    Program lit_, depth_, sky_, text_;
+    struct LitUniforms {
+        int view_projection, shadow_matrix, normal_offset, texture, shadow_map, shadow_texel, shadow_strength, to_sun,
+            sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye;
+    } lit_u_{};
+    int depth_view_projection_ = -1;
+    struct SkyUniforms {
+        int inverse_turn_projection, sky, horizon, to_sun, sun_color;
+    } sky_u_{};
+    struct TextUniforms {
+        int view_projection, atlas, fog_color, fog_density, eye;
+    } text_u_{};
+
+    unsigned shadow_framebuffer_ = 0, shadow_texture_ = 0;
+    unsigned empty_vertex_array_ = 0;  // the sky's triangle needs no vertices
+    unsigned text_vertex_array_ = 0, text_buffer_ = 0;
+    size_t text_capacity_ = 0;
+    InstanceBuffer shadow_instances_, opaque_instances_, transparent_instances_;
+
+    // Kept between frames so that drawing allocates nothing once warm.
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_, transparent_, casters_;
+    std::vector<Instance> upload_;
+    std::vector<Group> groups_;
+    std::vector<TextVertex> text_vertices_;
+    TextLayout layout_;
+};
+
+}  // namespace st::gl

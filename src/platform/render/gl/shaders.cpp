@@ -1,0 +1,237 @@
+#include "platform/render/gl/shaders.hpp"
+
+namespace st::gl {
+
+// An instance is placed by position, rotation (a unit quaternion, xyzw) and scale; normals take
+// the inverse scale so that stretched boxes still light correctly.
+#define ST_INSTANCE_INPUTS                                   \
+    "layout(location = 0) in vec3 a_position;\n"             \
+    "layout(location = 4) in vec3 i_position;\n"             \
+    "layout(location = 5) in vec4 i_rotation;\n"             \
+    "layout(location = 6) in vec3 i_scale;\n"                \
+    "vec3 turn(vec4 q, vec3 v) {\n"                          \
+    "    vec3 t = 2.0 * cross(q.xyz, v);\n"                  \
+    "    return v + q.w * t + cross(q.xyz, t);\n"            \
+    "}\n"
+
+const char* const lit_vertex_shader =
+    "#version 300 es\n"
+    "precision highp float;\n" ST_INSTANCE_INPUTS
+    "layout(location = 1) in vec3 a_normal;\n"
+    "layout(location = 2) in vec2 a_uv;\n"
+    "layout(location = 3) in vec4 a_color;\n"
+    "layout(location = 7) in vec4 i_color;\n"
+    "uniform mat4 u_view_projection;\n"
+    "uniform mat4 u_shadow_matrix;\n"  // world to shadow-map coordinates (0..1)
+    "uniform float u_normal_offset;\n" // metres along the normal, against shadow acne
+    "out vec3 v_world;\n"
+    "out vec3 v_normal;\n"
+    "out vec2 v_uv;\n"
+    "out vec4 v_color;\n"
+    "out vec3 v_shadow;\n"
+    "void main() {\n"
+    "    vec3 world = i_position + turn(i_rotation, a_position * i_scale);\n"
+    "    vec3 n = normalize(turn(i_rotation, a_normal / i_scale));\n"
+    "    v_world = world;\n"
+    "    v_normal = n;\n"
+    "    v_uv = a_uv;\n"
+    "    v_color = a_color * i_color;\n"
+    "    v_shadow = (u_shadow_matrix * vec4(world + n * u_normal_offset, 1.0)).xyz;\n"
+    "    gl_Position = u_view_projection * vec4(world, 1.0);\n"
+    "}\n";
+
+const char* const lit_fragment_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp sampler2DShadow;\n"
+    "in vec3 v_world;\n"
+    "in vec3 v_normal;\n"
+    "in vec2 v_uv;\n"
+    "in vec4 v_color;\n"
+    "in vec3 v_shadow;\n"
+    "uniform sampler2D u_texture;\n"
+    "uniform sampler2DShadow u_shadow_map;\n"
+    "uniform vec2 u_shadow_texel;\n"      // one texel of the shadow map, in map coordinates
+    "uniform float u_shadow_strength;\n"  // 0: no shadows
+    "uniform vec3 u_to_sun;\n"
+    "uniform vec3 u_sun_color;\n"         // colour times intensity
+    "uniform vec3 u_ambient_sky;\n"
+    "uniform vec3 u_ambient_ground;\n"
+    "uniform vec3 u_fog_color;\n"
+    "uniform float u_fog_density;\n"
+    "uniform vec3 u_eye;\n"
+    "out vec4 o_color;\n"
+    "float sun_visibility() {\n"
+    "    if (u_shadow_strength <= 0.0) return 1.0;\n"
+    "    vec3 p = v_shadow;\n"
+    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
+    // Nine filtered taps 1.5 texels apart: a soft edge a few centimetres wide.
+    "    float lit = 0.0;\n"
+    "    for (int y = -1; y <= 1; ++y)\n"
+    "        for (int x = -1; x <= 1; ++x)\n"
+    "            lit += textureLod(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * 1.5 * u_shadow_texel, p.z), 0.0);\n"
+    "    lit /= 9.0;\n"
+    // Fade out towards the map's border, so the shadowed region has no hard end.
+    "    vec2 edge = min(p.xy, 1.0 - p.xy);\n"
+    "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"
+    "    return 1.0 - u_shadow_strength * fade * (1.0 - lit);\n"
+    "}\n"
+    "void main() {\n"
+    "    vec4 albedo = texture(u_texture, v_uv) * v_color;\n"
+    "    vec3 n = normalize(v_normal);\n"
+    "    float facing = max(dot(n, u_to_sun), 0.0);\n"
+    "    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);\n"
+    "    float sun = facing > 0.0 ? facing * sun_visibility() : 0.0;\n"
+    "    vec3 lit = albedo.rgb * (ambient + u_sun_color * sun);\n"
+    "    float fog = exp(-u_fog_density * distance(v_world, u_eye));\n"
+    "    o_color = vec4(mix(u_fog_color, lit, fog), albedo.a);\n"
+    "}\n";
+
+const char* const depth_vertex_shader =
+    "#version 300 es\n"
+    "precision highp float;\n" ST_INSTANCE_INPUTS
+    "uniform mat4 u_view_projection;\n"
+    "void main() {\n"
+    "    gl_Position = u_view_projection * vec4(i_position + turn(i_rotation, a_position * i_scale), 1.0);\n"
+    "}\n";
+
+const char* const depth_fragment_shader =
+    "#version 300 es\n"
+    "precision mediump float;\n"
+    "void main() {}\n";
+
+// One triangle over the whole view at the far plane: drawn after the opaque meshes, it fills only
+// what they left empty.
+const char* const sky_vertex_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "out vec2 v_ndc;\n"
+    "void main() {\n"
+    "    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+    "    v_ndc = corner;\n"
+    "    gl_Position = vec4(corner, 1.0, 1.0);\n"
+    "}\n";
+
+const char* const sky_fragment_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec2 v_ndc;\n"
+    "uniform mat4 u_inverse_turn_projection;\n"  // clip to world directions (no translation)
+    "uniform vec3 u_sky;\n"
+    "uniform vec3 u_horizon;\n"
+    "uniform vec3 u_to_sun;\n"
+    "uniform vec3 u_sun_color;\n"
+    "out vec4 o_color;\n"
+    "void main() {\n"
+    "    vec4 far_point = u_inverse_turn_projection * vec4(v_ndc, 1.0, 1.0);\n"
+    "    vec3 dir = normalize(far_point.xyz / far_point.w);\n"
+    "    float height = clamp(dir.y, 0.0, 1.0);\n"
+    "    vec3 color = mix(u_horizon, u_sky, pow(height, 0.6));\n"
+    "    float toward_sun = max(dot(dir, u_to_sun), 0.0);\n"
+    "    color += u_sun_color * (0.9 * pow(toward_sun, 600.0) + 0.12 * pow(toward_sun, 16.0));\n"
+    "    o_color = vec4(color, 1.0);\n"
+    "}\n";
+
+// Distance-field glyphs: the outline lies at 0.5; the edge is as wide as the field changes over
+// one pixel of the screen, so text is crisp at any size.
+#define ST_SDF_COVERAGE                                               \
+    "float coverage(float distance) {\n"                              \
+    "    float width = max(fwidth(distance) * 0.75, 1.0 / 255.0);\n"  \
+    "    return smoothstep(0.5 - width, 0.5 + width, distance);\n"    \
+    "}\n"
+
+const char* const text3d_vertex_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "layout(location = 0) in vec3 a_position;\n"  // world
+    "layout(location = 2) in vec2 a_uv;\n"
+    "layout(location = 3) in vec4 a_color;\n"
+    "uniform mat4 u_view_projection;\n"
+    "out vec3 v_world;\n"
+    "out vec2 v_uv;\n"
+    "out vec4 v_color;\n"
+    "void main() {\n"
+    "    v_world = a_position;\n"
+    "    v_uv = a_uv;\n"
+    "    v_color = a_color;\n"
+    "    gl_Position = u_view_projection * vec4(a_position, 1.0);\n"
+    "}\n";
+
+const char* const text3d_fragment_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec3 v_world;\n"
+    "in vec2 v_uv;\n"
+    "in vec4 v_color;\n"
+    "uniform sampler2D u_atlas;\n"
+    "uniform vec3 u_fog_color;\n"
+    "uniform float u_fog_density;\n"
+    "uniform vec3 u_eye;\n"
+    "out vec4 o_color;\n" ST_SDF_COVERAGE
+    "void main() {\n"
+    "    float alpha = coverage(texture(u_atlas, v_uv).r) * v_color.a;\n"
+    "    if (alpha <= 0.002) discard;\n"
+    "    float fog = exp(-u_fog_density * distance(v_world, u_eye));\n"
+    "    o_color = vec4(mix(u_fog_color, v_color.rgb, fog), alpha);\n"
+    "}\n";
+
+// GUI quads in screen pixels (y down). a_shape.x picks what the quad is: 0 a rounded box,
+// 1 a glyph, 2 an image. Every quad is clipped to its item's rectangle.
+const char* const gui_vertex_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "layout(location = 0) in vec2 a_pixel;\n"
+    "layout(location = 1) in vec2 a_uv;\n"
+    "layout(location = 2) in vec4 a_color;\n"
+    "layout(location = 3) in vec4 a_shape;\n"  // kind, half width, half height, corner radius
+    "layout(location = 4) in vec2 a_local;\n"  // pixels from the box's centre
+    "layout(location = 5) in vec4 a_clip;\n"   // left, top, right, bottom in pixels
+    "uniform vec2 u_screen;\n"
+    "out vec2 v_pixel;\n"
+    "out vec2 v_uv;\n"
+    "out vec4 v_color;\n"
+    "flat out vec4 v_shape;\n"
+    "out vec2 v_local;\n"
+    "flat out vec4 v_clip;\n"
+    "void main() {\n"
+    "    v_pixel = a_pixel;\n"
+    "    v_uv = a_uv;\n"
+    "    v_color = a_color;\n"
+    "    v_shape = a_shape;\n"
+    "    v_local = a_local;\n"
+    "    v_clip = a_clip;\n"
+    "    gl_Position = vec4(a_pixel.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pixel.y / u_screen.y * 2.0, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const gui_fragment_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec2 v_pixel;\n"
+    "in vec2 v_uv;\n"
+    "in vec4 v_color;\n"
+    "flat in vec4 v_shape;\n"
+    "in vec2 v_local;\n"
+    "flat in vec4 v_clip;\n"
+    "uniform sampler2D u_texture;\n"
+    "out vec4 o_color;\n" ST_SDF_COVERAGE
+    "void main() {\n"
+    "    if (v_pixel.x < v_clip.x || v_pixel.y < v_clip.y || v_pixel.x > v_clip.z || v_pixel.y > v_clip.w) discard;\n"
+    "    vec4 color = v_color;\n"
+    "    if (v_shape.x < 0.5) {\n"
+    "        float r = v_shape.w;\n"
+    "        vec2 q = abs(v_local) - (v_shape.yz - r);\n"
+    "        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;\n"
+    "        color.a *= clamp(0.5 - outside, 0.0, 1.0);\n"
+    "    } else if (v_shape.x < 1.5) {\n"
+    "        color.a *= coverage(texture(u_texture, v_uv).r);\n"
+    "    } else {\n"
+    "        color *= texture(u_texture, v_uv);\n"
+    "    }\n"
+    "    if (color.a <= 0.002) discard;\n"
+    "    o_color = color;\n"
+    "}\n";
+
+#undef ST_INSTANCE_INPUTS
+#undef ST_SDF_COVERAGE
+
+}  // namespace st::gl

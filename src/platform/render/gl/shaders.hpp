@@ -1,0 +1,30 @@
+// The renderer's GLSL ES 3.00 programs, as source text. Attribute locations are fixed here and
+// shared with the code that binds the buffers (see mesh_cache.hpp and gui_pass.cpp).
+#pragma once
+
+namespace st::gl {
+
+// Mesh vertices (0..3) and the per-instance transform and colour (4..7).
+enum MeshAttribute : unsigned {
+    AttrPosition = 0,
+    AttrNormal = 1,
+    AttrUv = 2,
+    AttrColor = 3,
+    AttrInstancePosition = 4,
+    AttrInstanceRotation = 5,
+    AttrInstanceScale = 6,
+    AttrInstanceColor = 7,
+};
+
+extern const char* const lit_vertex_shader;
+extern const char* const lit_fragment_shader;
+extern const char* const depth_vertex_shader;
+extern const char* const depth_fragment_shader;
+extern const char* const sky_vertex_shader;
+extern const char* const sky_fragment_shader;
+extern const char* const text3d_vertex_shader;
+extern const char* const text3d_fragment_shader;
+extern const char* const gui_vertex_shader;
+extern const char* const gui_fragment_shader;
+
+}  // namespace st::gl

@@ -1,0 +1,201 @@
+#include "platform/render/gl_renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "platform/engine_services.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/gl/framebuffer.hpp"
+#include "platform/render/gl/gui_pass.hpp"
+#include "platform/render/gl/mesh_cache.hpp"
+#include "platform/render/gl/scene_pass.hpp"
+#include "platform/render/gl/texture_cache.hpp"
+#include "platform/render/window.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace st {
+
+namespace {
+
+/// What a frame shows where no camera draws: a calm dark blue rather than garbage.
+constexpr float empty_frame_color[4] = {0.08f, 0.10f, 0.14f, 1.0f};
+
+unsigned upload_atlas(const FontAtlas& font) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+std::vector<uint8_t> read_rgba(const gl::FrameTarget& target) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Impl(Window& w, const Screen& s, RendererOptions o)
+        : window(w), screen(s), options(std::move(o)), textures(options.asset_dir) {
+        std::string error;
+        font = FontAtlas::build(options.font_file, error);
+        if (font) atlas_texture = upload_atlas(*font);
+        else std::fprintf(stderr, "render: %s; texts will not be drawn\n", error.c_str());
+        scene = std::make_unique<gl::ScenePass>(meshes, textures, font.get(), atlas_texture, options.shadow_map_px,
+                                                options.shadow_distance_m, frame_stats);
+        gui = std::make_unique<gl::GuiPass>(textures, font.get(), atlas_texture, frame_stats);
+    }
+    ~Impl() {
+        scene.reset();
+        gui.reset();
+        if (atlas_texture) glDeleteTextures(1, &atlas_texture);
+    }
+
+    void begin_frame() {
+        if (frame_open) return;
+        frame_open = true;
+        frame_stats = {};
+        if (window.offscreen()) {
+            offscreen_frame.ensure(std::max(screen.width, 1), std::max(screen.height, 1), false);
+            frame = offscreen_frame.target(false);
+        } else {
+            frame = {0, window.drawable_width(), window.drawable_height(), false};
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+        glViewport(0, 0, frame.width, frame.height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(empty_frame_color[0], empty_frame_color[1], empty_frame_color[2], empty_frame_color[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    struct Target {
+        RenderTexture texture;
+        gl::Framebuffer framebuffer;
+    };
+
+    Window& window;
+    const Screen& screen;
+    RendererOptions options;
+    std::unique_ptr<FontAtlas> font;
+    unsigned atlas_texture = 0;
+    gl::MeshCache meshes;
+    gl::TextureCache textures;
+    RenderStats frame_stats, last_stats;
+    std::unique_ptr<gl::ScenePass> scene;
+    std::unique_ptr<gl::GuiPass> gui;
+    gl::Framebuffer offscreen_frame;
+    gl::FrameTarget frame;
+    bool frame_open = false;
+    std::map<std::string, std::unique_ptr<Target>, std::less<>> targets;
+    std::optional<std::filesystem::path> screenshot_request;
+};
+
+GlRenderer::GlRenderer(Window& window, const Screen& screen, RendererOptions options)
+    : impl_(std::make_unique<Impl>(window, screen, std::move(options))) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::set_mesh_library(const MeshLibrary* library) { impl_->meshes.set_library(library); }
+
+void GlRenderer::set_texture_image(std::string_view texture_name, const Image& image) {
+    if (!image.empty()) impl_->textures.set_image(texture_name, image);
+}
+
+void GlRenderer::render_scene(Scene& scene) {
+    impl_->begin_frame();
+    impl_->scene->draw_cameras(scene, impl_->frame);
+}
+
+void GlRenderer::draw_gui(const GuiDrawList& list) {
+    impl_->begin_frame();
+    impl_->gui->draw(list, impl_->frame);
+}
+
+void GlRenderer::present() {
+    impl_->begin_frame();
+    if (impl_->screenshot_request) {
+        std::string error;
+        if (!save_screenshot(*impl_->screenshot_request, error)) std::fprintf(stderr, "render: %s\n", error.c_str());
+        impl_->screenshot_request.reset();
+    }
+    impl_->last_stats = impl_->frame_stats;
+    impl_->frame_open = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->window.swap();
+}
+
+Image GlRenderer::capture_frame() {
+    impl_->begin_frame();
+    const gl::FrameTarget& f = impl_->frame;
+    const std::vector<uint8_t> bottom_up = read_rgba(f);
+    Image image(f.width, f.height);
+    const size_t row = static_cast<size_t>(f.width) * 4;
+    for (int y = 0; y < f.height; ++y)
+        std::copy_n(bottom_up.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(f.height - 1 - y) * row), row,
+                    image.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row));
+    return image;
+}
+
+bool GlRenderer::save_screenshot(const std::filesystem::path& file, std::string& error) {
+    impl_->begin_frame();
+    const gl::FrameTarget& f = impl_->frame;
+    const std::vector<uint8_t> bottom_up = read_rgba(f);
+    return save_png_bottom_up(file, f.width, f.height, bottom_up.data(), error);
+}
+
+void GlRenderer::request_screenshot(std::filesystem::path file) { impl_->screenshot_request = std::move(file); }
+
+RenderTexture& GlRenderer::render_texture(std::string_view texture_name, int width, int height) {
+    auto it = impl_->targets.find(texture_name);
+    if (it == impl_->targets.end())
+        it = impl_->targets.emplace(std::string(texture_name), std::make_unique<Impl::Target>()).first;
+    Impl::Target& t = *it->second;
+    t.texture.texture_name_ = std::string(texture_name);
+    t.texture.width_ = std::max(width, 1);
+    t.texture.height_ = std::max(height, 1);
+    const unsigned before = t.framebuffer.color_texture();
+    t.framebuffer.ensure(t.texture.width_, t.texture.height_, true);
+    if (t.framebuffer.color_texture() != before)
+        impl_->textures.set_render_texture(texture_name, t.framebuffer.color_texture(), t.texture.width_, t.texture.height_);
+    return t.texture;
+}
+
+void GlRenderer::render_camera(Camera& camera, RenderTexture& target, bool with_sky) {
+    auto it = impl_->targets.find(target.texture_name());
+    if (it == impl_->targets.end()) return;
+    impl_->scene->draw_camera(camera.scene(), camera, it->second->framebuffer.target(true),
+                              with_sky ? gl::Background::Sky : gl::Background::Transparent);
+    if (impl_->frame_open) glBindFramebuffer(GL_FRAMEBUFFER, impl_->frame.framebuffer);
+}
+
+Image GlRenderer::read_pixels(const RenderTexture& target) {
+    auto it = impl_->targets.find(target.texture_name());
+    if (it == impl_->targets.end()) return {};
+    const gl::FrameTarget t = it->second->framebuffer.target(true);
+    Image image;
+    image.width = t.width;
+    image.height = t.height;
+    image.rgba = read_rgba(t);  // drawn upside down: the first row read is the top
+    if (impl_->frame_open) glBindFramebuffer(GL_FRAMEBUFFER, impl_->frame.framebuffer);
+    return image;
+}
+
+const RenderStats& GlRenderer::stats() const { return impl_->last_stats; }
+const FontAtlas* GlRenderer::font() const { return impl_->font.get(); }
+const std::string& GlRenderer::gl_version() const { return impl_->window.gl_version(); }
+
+}  // namespace st

@@ -1,0 +1,109 @@
+// The GL ES 3.0 renderer: draws the scene's cameras, 3D texts and the GUI draw list into the
+// window, reads frames back for screenshots, and renders chosen cameras into textures (icons
+// and maps drawn from the city).
+//
+// Each frame, after the window and this renderer are made:
+//   engine.on_render   = [&] { renderer.render_scene(engine.scene()); };
+//   engine.on_gui_done = [&] { renderer.draw_gui(engine.gui().draw_list()); renderer.present(); };
+// present() saves a requested screenshot, then shows the frame.
+//
+// What it draws: the enabled cameras of active objects, in depth order (each later camera draws
+// over the image so far, its depth cleared first; the first draws the sky); the MeshRenderers of
+// active objects, opaque ones instanced by mesh and texture, then 3D texts, then transparent ones
+// (alpha below 1) from back to front; lit by the first Light (or a default sun) with a shadow
+// map fitted around each camera's view, hemisphere ambient light, exponential fog and a
+// gradient sky, as the first Environment (or the defaults) says.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/font_atlas.hpp"
+#include "platform/render/image.hpp"
+
+namespace st {
+
+class Window;
+class Scene;
+class Camera;
+class MeshLibrary;
+struct Screen;
+struct GuiDrawList;
+
+struct RendererOptions {
+    std::filesystem::path asset_dir;  // texture files are read from here
+    std::filesystem::path font_file = default_font_file();
+    int shadow_map_px = 2048;
+    float shadow_distance_m = 60.0f;  // shadows are drawn this far from the camera
+};
+
+/// What the last frame cost.
+struct RenderStats {
+    int draw_calls = 0;  // every draw of the frame: shadows, meshes, sky, texts, GUI
+    int meshes_drawn = 0;
+    int meshes_culled = 0;  // outside their camera's view
+    int shadow_casters = 0;
+};
+
+/// A texture that a camera renders into; materials and GUI images that name its texture show it.
+class RenderTexture {
+public:
+    const std::string& texture_name() const { return texture_name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    friend class GlRenderer;
+    std::string texture_name_;
+    int width_ = 0, height_ = 0;
+};
+
+class GlRenderer {
+public:
+    /// Needs the window's GL context current. `screen` is the engine's: offscreen frames have its size.
+    GlRenderer(Window& window, const Screen& screen, RendererOptions options = {});
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// The meshes that MeshRenderers name beside the primitives; may be set or changed any time.
+    void set_mesh_library(const MeshLibrary* library);
+    /// Uses `image` as the texture of that name (generated skins, icons).
+    void set_texture_image(std::string_view texture_name, const Image& image);
+
+    // The frame.
+    /// Draws the scene's cameras (the frame starts here if it has not yet).
+    void render_scene(Scene& scene);
+    /// Draws the GUI over the frame: boxes, buttons, labels, images, in the list's order.
+    void draw_gui(const GuiDrawList& list);
+    /// Saves the requested screenshot, then shows the frame.
+    void present();
+
+    // Screenshots.
+    /// What the frame shows so far (call before present()), rows from the top.
+    Image capture_frame();
+    /// Saves the frame as drawn so far as a PNG; false (and why in `error`) if it cannot.
+    bool save_screenshot(const std::filesystem::path& file, std::string& error);
+    /// Saves the next presented frame as a PNG (the script's screenshot command).
+    void request_screenshot(std::filesystem::path file);
+
+    // Rendering into textures.
+    /// The render texture of that name, made or resized to width x height pixels.
+    RenderTexture& render_texture(std::string_view texture_name, int width, int height);
+    /// Draws what `camera` sees into `target`, enabled or not; without the sky the background
+    /// stays transparent (for icons).
+    void render_camera(Camera& camera, RenderTexture& target, bool with_sky = true);
+    /// The texture's pixels, rows from the top.
+    Image read_pixels(const RenderTexture& target);
+
+    const RenderStats& stats() const;      // of the last presented frame
+    const FontAtlas* font() const;         // nullptr when the font could not be read
+    const std::string& gl_version() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace st

@@ -1,0 +1,39 @@
+// An RGBA picture in memory, rows from the top down: textures before upload, frames read back,
+// screenshots. Reading and writing go through stb_image and stb_image_write.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <glm/gtc/type_precision.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace st {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, the top row first
+
+    Image() = default;
+    Image(int w, int h, glm::u8vec4 fill = {0, 0, 0, 255});
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// The pixel at (x, y), y counted from the top.
+    glm::u8vec4 at(int x, int y) const;
+    void set(int x, int y, glm::u8vec4 color);
+};
+
+/// Loads a PNG, JPEG, BMP or TGA as RGBA. On failure returns an empty image and says why in `error`.
+Image load_image(const std::filesystem::path& file, std::string& error);
+
+/// Writes `image` as a PNG; false (and why in `error`) when the file cannot be written.
+bool save_png(const std::filesystem::path& file, const Image& image, std::string& error);
+/// Writes RGBA rows stored from the bottom up (as GL reads a frame back) as an upright PNG.
+bool save_png_bottom_up(const std::filesystem::path& file, int width, int height, const uint8_t* rgba, std::string& error);
+
+/// The picture of a texture declared without a file: a pattern named by the last part of its
+/// name ("checker", "stripes", "dots", "grid", "bricks"; "skin/checker" counts as "checker"),
+/// otherwise one white pixel, which draws the material's colour alone.
+Image procedural_texture(std::string_view texture_name);
+
+}  // namespace st

@@ -1,0 +1,22 @@
+#include "platform/render/light.hpp"
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/render_listing.hpp"
+
+namespace st {
+
+void Light::visit(FieldVisitor& v) {
+    v.field("color", color);
+    v.field("intensity", intensity);
+    v.field("shadows", shadows);
+    v.field("shadowStrength", shadowStrength);
+}
+
+void Light::start() { update_render_listing(*this, &RenderLists::lights, render_slot_); }
+void Light::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::lights, render_slot_); }
+void Light::onDestroy() { update_render_listing(*this, &RenderLists::lights, render_slot_); }
+
+glm::vec3 Light::direction() const { return glm::normalize(object().forward()); }
+
+}  // namespace st

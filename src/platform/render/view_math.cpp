@@ -1,0 +1,80 @@
+#include "platform/render/view_math.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+namespace st {
+
+glm::mat4 view_matrix(const glm::vec3& eye, const glm::quat& rotation) {
+    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
+    return glm::lookAtLH(eye, eye + forward, up);
+}
+
+glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_clip, float far_clip) {
+    const float fov = glm::radians(std::clamp(fov_degrees, 1.0f, 179.0f));
+    const float n = std::max(near_clip, 1e-3f);
+    const float f = std::max(far_clip, n * 1.001f);
+    return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-3f), n, f);
+}
+
+Frustum Frustum::from(const glm::mat4& m) {
+    // Rows of the matrix combine into the planes (Gribb and Hartmann).
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    Frustum f{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+    for (glm::vec4& p : f.planes) p /= glm::length(glm::vec3(p));
+    return f;
+}
+
+bool Frustum::intersects(const glm::vec3& c, float radius) const {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+    return true;
+}
+
+ShadowView fit_shadow_view(const glm::vec3& eye, const glm::quat& rotation, float fov_degrees, float aspect,
+                           float near_clip, float shadow_distance, const glm::vec3& light_direction,
+                           int map_size_px, float caster_reach) {
+    // The slice's corners, from the inverse of its own projection.
+    const float far_clip = std::max(shadow_distance, near_clip + 0.1f);
+    const glm::mat4 slice = projection_matrix(fov_degrees, aspect, near_clip, far_clip) * view_matrix(eye, rotation);
+    const glm::mat4 to_world = glm::inverse(slice);
+    glm::vec3 corners[8];
+    glm::vec3 center(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+        const glm::vec4 w = to_world * ndc;
+        corners[i] = glm::vec3(w) / w.w;
+        center += corners[i] / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::distance(c, center));
+    radius = std::ceil(radius * 2.0f) / 2.0f;  // in half metres: the same for every camera turn
+
+    const glm::vec3 dir = glm::normalize(light_direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 light_turn = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    const float texel = 2.0f * radius / static_cast<float>(std::max(map_size_px, 1));
+    glm::vec3 in_light = glm::vec3(light_turn * glm::vec4(center, 1.0f));
+    in_light.x = std::floor(in_light.x / texel) * texel;
+    in_light.y = std::floor(in_light.y / texel) * texel;
+    const glm::vec3 snapped = glm::vec3(glm::inverse(light_turn) * glm::vec4(in_light, 1.0f));
+
+    const glm::vec3 light_eye = snapped - dir * (radius + caster_reach);
+    const glm::mat4 view = glm::lookAtLH(light_eye, snapped, up);
+    const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + caster_reach);
+    ShadowView out;
+    out.view_projection = projection * view;
+    out.volume = Frustum::from(out.view_projection);
+    out.texel_world = texel;
+    return out;
+}
+
+}  // namespace st

@@ -1,0 +1,40 @@
+// The maths between the game's left-handed world (Y up, +Z forward, +X right) and GL's clip
+// space: camera matrices, frustum tests and the fit of the sun's shadow map around a view.
+// Nothing here touches GL, so it is tested on its own.
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace st {
+
+/// World to view: the eye at `eye` looking along rotation's forward (+Z), its up along rotation's up.
+glm::mat4 view_matrix(const glm::vec3& eye, const glm::quat& rotation);
+/// View to clip, for a vertical field of view in degrees; depth -1..1 as GL ES wants it.
+glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_clip, float far_clip);
+
+/// The six planes of a view's volume (normals pointing inwards).
+struct Frustum {
+    glm::vec4 planes[6];
+    static Frustum from(const glm::mat4& view_projection);
+    /// False only when the sphere lies wholly outside.
+    bool intersects(const glm::vec3& center, float radius) const;
+};
+
+/// The sun's view for its shadow map, fitted around the part of a camera's view that gets shadows.
+struct ShadowView {
+    glm::mat4 view_projection{1.0f};
+    Frustum volume;              // what can cast into the map
+    float texel_world = 0.0f;    // the width of one shadow texel in metres
+};
+
+/// Fits the shadow map around the camera's view from `near_clip` to `shadow_distance`: a sphere
+/// around that slice, seen along `light_direction`, extended towards the sun by `caster_reach`
+/// metres for casters outside the view. The fit moves in whole texels so shadows do not shimmer
+/// as the camera moves.
+ShadowView fit_shadow_view(const glm::vec3& eye, const glm::quat& rotation, float fov_degrees, float aspect,
+                           float near_clip, float shadow_distance, const glm::vec3& light_direction,
+                           int map_size_px, float caster_reach = 80.0f);
+
+}  // namespace st
