@@ -139,6 +139,10 @@ void PlayerControllerStick::drive_stick(TouchControls& touch) {
     if (tilt < 0.2f) footsteps(0);
 }
 
+void PlayerControllerStick::onApplicationFocus(bool focused) {
+    if (!focused && !paused && !autopilot) toggle_pause();
+}
+
 void PlayerControllerStick::toggle_pause() {
     paused = !paused;
     if (PlayerController* pc = playerController.get()) pc->paused = paused;

@@ -43,6 +43,9 @@ public:
     void visit(FieldVisitor& v) override;
     void start() override;
     void update() override;
+    /// Losing the focus pauses the game as the pause zone does, except on autopilot (the
+    /// controls could not unpause it then).
+    void onApplicationFocus(bool focused) override;
 
     void enableTakeButton(bool enable);
     void enableEraseButton(bool enable);

@@ -184,6 +184,23 @@ TEST_F(Stick, AZoneSwitchedOffTakesNoActionAndBeforeTheControlsExistNothingHappe
     EXPECT_TRUE(adapter->ctrl.alive()) << "found missing, spawned again";
 }
 
+TEST_F(Stick, LosingTheFocusPausesUnlessOnAutopilotOrPausedAlready) {
+    struct Case {
+        bool autopilot, paused_before, paused_after;
+    };
+    for (Case c : {Case{false, false, true}, {true, false, false}, {false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "autopilot " << c.autopilot << ", paused " << c.paused_before);
+        if (adapter->paused != c.paused_before) adapter->toggle_pause();
+        adapter->autopilot = c.autopilot;
+        game.engine->scene().broadcast_focus(false);
+        EXPECT_EQ(adapter->paused, c.paused_after);
+        EXPECT_EQ(game.engine->clock().time_scale(), c.paused_after ? 0 : 1);
+        game.engine->scene().broadcast_focus(true);  // coming back does not unpause
+        EXPECT_EQ(adapter->paused, c.paused_after);
+        adapter->autopilot = false;
+    }
+}
+
 TEST_F(Stick, OnAutopilotTheAdapterDoesNothingAtAll) {
     adapter->autopilot = true;
     touch->script_stick(0, 1);

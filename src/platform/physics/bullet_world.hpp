@@ -89,8 +89,8 @@ struct JointState {
     HingeJoint* joint = nullptr;
     std::unique_ptr<btHingeConstraint> constraint;
     bool frames_known = false;
-    btTransform frame_in_a;  // the hinge frame in the object's space
-    btTransform frame_in_b;  // ... in the connected object's space, or in the world
+    btTransform frame_in_a = btTransform::getIdentity();  // the hinge frame in the object's space
+    btTransform frame_in_b = btTransform::getIdentity();  // ... in the connected object's space, or the world
     SceneRef built_for;      // the connected object the frames were made for
 };
 

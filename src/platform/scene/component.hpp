@@ -24,6 +24,7 @@ enum Hook : uint32_t {
     HookGui = 1u << 3,
     HookAnimatorIK = 1u << 4,
     HookAnimatorMove = 1u << 5,
+    HookApplicationFocus = 1u << 6,
 };
 
 /// Declares the type's name and the engine's knowledge of which hooks it overrides.
@@ -66,6 +67,7 @@ public:
     virtual void onDestroy() {}                          // the object is being destroyed (services stop sounds)
     virtual void onActiveChanged(bool /*active_in_hierarchy*/) {}  // services hide or silence themselves
     virtual void onEnabledChanged(bool /*enabled*/) {}  // cameras trace it
+    virtual void onApplicationFocus(bool /*focused*/) {}  // the window gained or lost the focus
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
@@ -113,6 +115,7 @@ constexpr uint32_t hook_mask_of() {
     if constexpr (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) mask |= HookGui;
     if constexpr (!std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)(int)>) mask |= HookAnimatorIK;
     if constexpr (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>) mask |= HookAnimatorMove;
+    if constexpr (!std::is_same_v<decltype(&T::onApplicationFocus), void (Component::*)(bool)>) mask |= HookApplicationFocus;
     return mask;
 }
 

@@ -91,6 +91,7 @@ void Scene::on_component_attached(Component& c) {
     if (hooks & HookGui) guis_.push_back(&c);
     if (hooks & HookAnimatorIK) animator_iks_.push_back(&c);
     if (hooks & HookAnimatorMove) animator_moves_.push_back(&c);
+    if (hooks & HookApplicationFocus) focus_listeners_.push_back(&c);
     queue_start(c);
 }
 
@@ -193,7 +194,7 @@ void Scene::run_delayed_destroys() {
 void Scene::end_frame() {
     if (lists_dirty_) {
         auto dead = [](Component* c) { return c->destroyed_; };
-        for (auto* list : {&updates_, &fixed_updates_, &late_updates_, &guis_, &animator_iks_, &animator_moves_})
+        for (auto* list : {&updates_, &fixed_updates_, &late_updates_, &guis_, &animator_iks_, &animator_moves_, &focus_listeners_})
             std::erase_if(*list, dead);
         std::erase_if(start_queue_, dead);
         std::erase_if(new_routine_owners_, dead);
@@ -433,6 +434,10 @@ void Scene::run_fixed_update() { run_phase(fixed_updates_, [](Component& c) { c.
 void Scene::run_update() { run_phase(updates_, [](Component& c) { c.update(); }); }
 void Scene::run_animator_ik() { run_phase(animator_iks_, [](Component& c) { c.onAnimatorIK(0); }); }
 void Scene::run_animator_move() { run_phase(animator_moves_, [](Component& c) { c.onAnimatorMove(); }); }
+void Scene::broadcast_focus(bool focused) {
+    run_phase(focus_listeners_, [focused](Component& c) { c.onApplicationFocus(focused); });
+}
+
 void Scene::run_late_update() { run_phase(late_updates_, [](Component& c) { c.lateUpdate(); }); }
 
 void Scene::run_gui(const std::function<void()>& before_each) {

@@ -90,6 +90,8 @@ public:
     /// `before_each` runs before each component's GUI pass (the GUI resets its skin there).
     void run_gui(const std::function<void()>& before_each = {});
     void run_delayed_destroys();
+    /// Tells every live component that listens whether the window has the focus.
+    void broadcast_focus(bool focused);
     /// Frees what was destroyed this frame.
     void end_frame();
 
@@ -154,7 +156,7 @@ private:
     std::unordered_map<std::string, SceneRef, StringHash, std::equal_to<>> templates_;
 
     std::vector<Component*> start_queue_, start_batch_;
-    std::vector<Component*> updates_, fixed_updates_, late_updates_, guis_, animator_iks_, animator_moves_;
+    std::vector<Component*> updates_, fixed_updates_, late_updates_, guis_, animator_iks_, animator_moves_, focus_listeners_;
     std::vector<Component*> routine_owners_;      // in creation order
     std::vector<Component*> new_routine_owners_;  // joined while the routines phase walks the list
     bool running_routines_ = false;
