@@ -7,6 +7,7 @@
 #include "platform/runner/options.hpp"
 #include "platform/runner/script.hpp"
 #include "platform/runner/script_player.hpp"
+#include "platform/runner/windowed_run.hpp"
 #include "platform/scene/component_registry.hpp"
 #include "platform/scene/scene_file.hpp"
 #include "game_components.hpp"
@@ -38,10 +39,6 @@ int main(int argc, char** argv) {
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
-    if (options.mode != RunMode::Headless) {
-        std::fprintf(stderr, "shapetown: this build runs headless only so far; start it with --headless\n");
-        return 2;
-    }
 
     EngineConfig config;
     config.fps = options.fps;
@@ -50,7 +47,7 @@ int main(int argc, char** argv) {
     if (options.data_dir) config.data_dir = *options.data_dir;
     config.language.lang_option = options.lang;
     config.language.default_locale_option = options.default_locale;
-    config.headless = true;
+    config.headless = options.mode == RunMode::Headless;
     config.touch_supported = options.touch.value_or(false);
     config.prefs = options.prefs;
 
@@ -86,15 +83,28 @@ int main(int argc, char** argv) {
     }
 
     ScriptPlayer script(engine, std::move(commands), script_name);
-    engine.on_input = [&] { script.feed(); };
-
-    const double seconds = options.seconds.value_or(-1);
-    while (!engine.quit_requested() && !script.failed()) {
-        if (seconds >= 0 && engine.clock().unscaled_s() >= seconds) break;
-        engine.frame();
+    int status = 0;
+    if (options.mode == RunMode::Headless) {
+        if (options.screenshot) std::fprintf(stderr, "shapetown: a headless run draws nothing; --screenshot needs --offscreen\n");
+        engine.on_input = [&] { script.feed(); };
+        const double seconds = options.seconds.value_or(-1);
+        while (!engine.quit_requested() && !script.failed()) {
+            if (seconds >= 0 && engine.clock().unscaled_s() >= seconds) break;
+            engine.frame();
+        }
+    } else {
+        WindowedRunOptions run;
+        run.offscreen = options.mode == RunMode::Offscreen;
+        run.fullscreen = options.fullscreen;
+        run.width = options.window_width;
+        run.height = options.window_height;
+        run.seconds = options.seconds;
+        run.screenshot = options.screenshot;
+        run.asset_dir = scene_file.parent_path().parent_path();
+        status = run_windowed(engine, script, run);
+        if (status != 0 && !script.failed()) return status;
     }
 
-    int status = 0;
     if (script.failed()) {
         std::fprintf(stderr, "shapetown: %s\n", script.error().c_str());
         status = 3;

@@ -1,0 +1,372 @@
+// The GL renderer, drawn offscreen (SDL's offscreen driver on EGL, GL ES 3.0 as Mesa reports it
+// under MESA_GLES_VERSION_OVERRIDE=3.0): the pixels that matter in small scenes — sky and ground,
+// sun and shade, shadows, fog, transparency, camera order, 3D text, GUI labels and buttons,
+// render textures and screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/gui/gui_draw_list.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/environment.hpp"
+#include "platform/render/gl_renderer.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/text3d.hpp"
+#include "platform/render/view_math.hpp"
+#include "platform/render/window.hpp"
+#include "platform/scene/euler.hpp"
+#include "test_support.hpp"
+
+namespace st::test {
+namespace {
+
+constexpr int frame_w = 320, frame_h = 240;
+
+float brightness(glm::u8vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
+float distance_rgb(glm::u8vec4 c, glm::vec3 rgb01) { return glm::distance(glm::vec3(c.r, c.g, c.b), rgb01 * 255.0f); }
+
+/// One offscreen window and renderer for the whole suite; a fresh engine and scene per test.
+class RenderTest : public EngineFixture {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);  // stay inside what phones offer
+        WindowOptions options;
+        options.width = frame_w;
+        options.height = frame_h;
+        options.offscreen = true;
+        window_ = Window::open(options, failure_).release();
+        if (window_) renderer_ = new GlRenderer(*window_, screen_);
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!renderer_) GTEST_SKIP() << "no GL ES 3.0 context could be made offscreen: " << failure_;
+        engine->services().screen = screen_;
+    }
+
+    GlRenderer& renderer() { return *renderer_; }
+
+    /// A camera at `eye` looking at `target`.
+    Camera& add_camera(const glm::vec3& eye, const glm::vec3& target, float depth = 0) {
+        SceneObject& o = scene().create("Camera");
+        o.set_position(eye);
+        o.set_rotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+        Camera* c = o.add<Camera>();
+        c->depth = depth;
+        camera_ = c;
+        return *c;
+    }
+    MeshRenderer& add_mesh(const char* mesh, const glm::vec3& at, const glm::vec3& size, const glm::vec3& color,
+                           float alpha = 1.0f) {
+        SceneObject& o = scene().create(mesh);
+        o.set_position(at);
+        MeshRenderer* r = o.add<MeshRenderer>();
+        r->mesh = mesh;
+        r->size = size;
+        r->color = color;
+        r->alpha = alpha;
+        return *r;
+    }
+    void add_ground() { add_mesh("box", {0, -0.1f, 0}, {400, 0.2f, 400}, {0.35f, 0.75f, 0.3f}); }
+    Light& add_sun(const glm::vec3& direction) {
+        SceneObject& o = scene().create("Sun");
+        o.set_rotation(glm::quatLookAtLH(glm::normalize(direction), std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0)));
+        return *o.add<Light>();
+    }
+
+    /// Runs one frame (starting what was added), draws the GUI list over it, reads it back.
+    Image draw(const GuiDrawList* gui = nullptr) {
+        engine->on_render = [this] { renderer().render_scene(scene()); };
+        engine->frame();
+        if (gui) renderer().draw_gui(*gui);
+        Image image = renderer().capture_frame();
+        renderer().present();
+        return image;
+    }
+
+    /// The pixel (x from the left, y from the top) where the last camera added sees `world`.
+    glm::ivec2 pixel_of(const glm::vec3& world) const {
+        const SceneObject& o = camera_->object();
+        const glm::mat4 vp = projection_matrix(camera_->fieldOfView, float(frame_w) / frame_h, camera_->nearClip,
+                                               camera_->farClip) * view_matrix(o.position(), o.rotation());
+        const glm::vec4 clip = vp * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {int((ndc.x * 0.5f + 0.5f) * frame_w), int((0.5f - ndc.y * 0.5f) * frame_h)};
+    }
+    glm::u8vec4 seen_at(const Image& image, const glm::vec3& world) const {
+        const glm::ivec2 p = pixel_of(world);
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < frame_w && p.y < frame_h) << "off screen: " << p.x << "," << p.y;
+        return image.at(std::clamp(p.x, 0, frame_w - 1), std::clamp(p.y, 0, frame_h - 1));
+    }
+
+    static Window* window_;
+    static GlRenderer* renderer_;
+    static std::string failure_;
+    static Screen screen_;
+    Camera* camera_ = nullptr;
+};
+Window* RenderTest::window_ = nullptr;
+GlRenderer* RenderTest::renderer_ = nullptr;
+std::string RenderTest::failure_;
+Screen RenderTest::screen_{frame_w, frame_h};
+
+TEST_F(RenderTest, RunsOnGlEs30) { EXPECT_EQ(renderer().gl_version().rfind("OpenGL ES 3.0", 0), 0u) << renderer().gl_version(); }
+
+TEST_F(RenderTest, SkyAboveTheHorizonAndGroundBelow) {
+    add_ground();
+    add_camera({0, 2, -10}, {0, 2, 10});
+    const Image image = draw();
+    const glm::u8vec4 sky = image.at(frame_w / 2, 5), ground = image.at(frame_w / 2, frame_h - 5);
+    EXPECT_GT(sky.b, sky.r + 40) << "the sky is blue";
+    EXPECT_GT(sky.b, 180);
+    EXPECT_GT(ground.g, ground.r + 30) << "the ground is green";
+    EXPECT_GT(ground.g, ground.b + 30);
+    // The sky grows deeper blue towards the top.
+    EXPECT_LT(image.at(frame_w / 2, 5).r, image.at(frame_w / 2, frame_h / 2 - 10).r);
+}
+
+TEST_F(RenderTest, SunlitSidesAreBrighterThanShadedOnes) {
+    add_ground();
+    add_sun({1, -0.4f, 0});  // shines towards +X: the box's -X side faces it
+    MeshRenderer& box = add_mesh("box", {0, 1, 0}, {2, 2, 2}, {0.9f, 0.9f, 0.9f});
+    box.object().set_euler_angles({0, 45, 0});  // both sides turn towards a camera in front
+    add_camera({0, 1.5f, -7}, {0, 1, 0});
+    const Image image = draw();
+    const glm::u8vec4 sun_side = seen_at(image, {-0.5f, 1.2f, -0.5f});
+    const glm::u8vec4 shade_side = seen_at(image, {0.5f, 1.2f, -0.5f});
+    EXPECT_GT(brightness(sun_side), brightness(shade_side) + 40);
+    EXPECT_GT(brightness(shade_side), 50) << "shade still gets the sky's light";
+}
+
+TEST_F(RenderTest, ABoxOnTheGroundCastsASoftShadow) {
+    add_ground();
+    add_sun({1, -1, 0});  // 45 degrees: a 2 m box throws a 2 m shadow towards +X
+    add_mesh("box", {0, 1, 0}, {2, 2, 2}, {0.9f, 0.5f, 0.3f});
+    add_camera({0, 8, -12}, {0, 0, 0});
+    const Image image = draw();
+    const glm::u8vec4 shadow = seen_at(image, {2.0f, 0.0f, 0});
+    const glm::u8vec4 lit = seen_at(image, {-2.5f, 0.0f, 0});
+    const glm::u8vec4 far_lit = seen_at(image, {5.5f, 0.0f, 0});
+    EXPECT_LT(brightness(shadow), brightness(lit) - 30);
+    EXPECT_LT(brightness(shadow), brightness(far_lit) - 30);
+    EXPECT_GT(brightness(shadow), 40) << "shadows stay soft, never black";
+}
+
+TEST_F(RenderTest, FogDrawsFarThingsCloserToTheFogColour) {
+    const glm::vec3 fog(0.75f, 0.8f, 0.85f);
+    Environment* env = scene().create("Air").add<Environment>();
+    env->fogColor = fog;
+    env->fogDensity = 0.01f;
+    add_camera({0, 0, 0}, {0, 0, 1});
+    // The same red box near and far, scaled to cover the same part of the view.
+    MeshRenderer& near_box = add_mesh("box", {0, 0, 8}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+    const glm::u8vec4 near_pixel = draw().at(frame_w / 2, frame_h / 2);
+    near_box.object().set_position({0, 0, 160});
+    near_box.object().set_local_scale(glm::vec3(20));
+    const glm::u8vec4 far_pixel = draw().at(frame_w / 2, frame_h / 2);
+    EXPECT_GT(near_pixel.r, near_pixel.g + 60) << "the near box is still clearly red";
+    EXPECT_LT(distance_rgb(far_pixel, fog), distance_rgb(near_pixel, fog) - 60);
+}
+
+TEST_F(RenderTest, TransparentMaterialsBlendWithWhatIsBehind) {
+    add_camera({0, 0, 0}, {0, 0, 1});
+    add_mesh("box", {0, 0, 5}, {1.5f, 1.5f, 0.2f}, {0.1f, 0.2f, 1.0f}, 0.5f);  // made first, drawn last
+    add_mesh("box", {0, 0, 10}, {20, 20, 0.2f}, {1.0f, 0.1f, 0.1f});
+    const Image image = draw();
+    const glm::u8vec4 mixed = image.at(frame_w / 2, frame_h / 2);
+    const glm::u8vec4 wall = image.at(10, 10);
+    EXPECT_GT(mixed.b, wall.b + 50) << "the blue box shows";
+    EXPECT_GT(mixed.r, 60) << "the red wall shows through";
+    EXPECT_LT(mixed.r, wall.r - 40);
+}
+
+TEST_F(RenderTest, ACameraOfHigherDepthDrawsOverTheOneBelow) {
+    add_mesh("box", {0, 0, 5}, {1, 1, 1}, {0.1f, 0.9f, 0.1f});
+    add_mesh("box", {100, 0, 5}, {1, 1, 1}, {0.9f, 0.1f, 0.1f});
+    add_camera({100, 0, 0}, {100, 0, 5}, 1);  // added first, drawn second
+    add_camera({0, 0, 0}, {0, 0, 5}, 0);
+    const Image image = draw();
+    const glm::u8vec4 middle = image.at(frame_w / 2, frame_h / 2);
+    EXPECT_GT(middle.r, middle.g + 60) << "the red box of the upper camera";
+    const glm::u8vec4 corner = image.at(5, 5);
+    EXPECT_GT(corner.b, corner.r + 30) << "the lower camera's sky stays";
+}
+
+TEST_F(RenderTest, OnlyActiveObjectsAndEnabledRenderersAreDrawn) {
+    add_camera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer& box = add_mesh("box", {0, 0, 5}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+    const glm::u8vec4 shown = draw().at(frame_w / 2, frame_h / 2);
+    box.object().set_active(false);
+    const glm::u8vec4 inactive = draw().at(frame_w / 2, frame_h / 2);
+    box.object().set_active(true);
+    box.set_enabled(false);
+    const glm::u8vec4 disabled = draw().at(frame_w / 2, frame_h / 2);
+    EXPECT_GT(shown.r, shown.b + 60);
+    EXPECT_GT(inactive.b, inactive.r) << "sky";
+    EXPECT_GT(disabled.b, disabled.r) << "sky";
+}
+
+TEST_F(RenderTest, EveryPrimitiveDraws) {
+    Camera& camera = add_camera({0, 0.6f, -3}, {0, 0, 0});
+    (void)camera;
+    MeshRenderer& shape = add_mesh("box", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.3f, 0.2f});
+    for (const char* name : {"box", "sphere", "cylinder", "cone", "torus", "plane", "pyramid", "prism", "ngon_pyramid:5",
+                             "ngon_prism:6", "disc", "rectangle", "triangle"}) {
+        SCOPED_TRACE(name);
+        shape.mesh = name;
+        const glm::u8vec4 centre = draw().at(frame_w / 2, frame_h / 2 + 8);
+        EXPECT_GT(centre.r, centre.b + 40);
+    }
+}
+
+TEST_F(RenderTest, ATextMeshReadsLeftToRightFromTheFront) {
+    add_camera({0, 0, -6}, {0, 0, 0});
+    TextMesh* text = scene().create("Title").add<TextMesh>();
+    text->text = "W      ";  // ink only at the start of the line
+    text->characterSize = 1.0f;
+    text->color = {0.9f, 0.1f, 0.1f};
+    const Image image = draw();
+    int left = 0, right = 0;
+    for (int y = 0; y < frame_h; ++y)
+        for (int x = 0; x < frame_w; ++x)
+            if (const glm::u8vec4 c = image.at(x, y); c.r > c.b + 60) (x < frame_w / 2 ? left : right)++;
+    EXPECT_GT(left, 200);
+    EXPECT_EQ(right, 0);
+}
+
+/// The pixels of a GUI-only frame that differ from the empty frame, counted inside and outside a rectangle.
+struct InkCount {
+    int inside = 0, outside = 0;
+};
+InkCount count_ink(const Image& image, const Image& empty, const GuiItem& rect) {
+    InkCount n;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y) == empty.at(x, y)) continue;
+            const bool in = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+            (in ? n.inside : n.outside)++;
+        }
+    return n;
+}
+
+TEST_F(RenderTest, LabelTextStaysInsideItsRectangle) {
+    const Image empty = draw();
+    struct Case {
+        const char* text;
+        GuiAlign align;
+        int font_size;
+    };
+    for (const Case c : {Case{"Hello", GuiAlign::MiddleCenter, 24}, {"Left\nand two lines", GuiAlign::MiddleLeft, 14},
+                         {"Far too long for this little box", GuiAlign::UpperLeft, 30},
+                         {"Big", GuiAlign::UpperCenter, 150}}) {
+        SCOPED_TRACE(c.text);
+        GuiDrawList gui;
+        GuiItem label;
+        label.text = c.text;
+        label.x = 60, label.y = 70, label.w = 140, label.h = 60;
+        label.align = c.align;
+        label.font_size = c.font_size;
+        gui.items.push_back(label);
+        const InkCount ink = count_ink(draw(&gui), empty, label);
+        EXPECT_GT(ink.inside, 40);
+        EXPECT_EQ(ink.outside, 0);
+    }
+}
+
+TEST_F(RenderTest, HebrewLabelsDraw) {
+    ASSERT_NE(renderer().font(), nullptr);
+    const Glyph* alef = renderer().font()->find(0x5D0);
+    ASSERT_NE(alef, nullptr);
+    EXPECT_TRUE(alef->visible);
+    const Image empty = draw();
+    GuiDrawList gui;
+    GuiItem label;
+    label.text = "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9";  // "shalom", stored in visual order
+    label.x = 40, label.y = 40, label.w = 200, label.h = 60;
+    label.font_size = 32;
+    gui.items.push_back(label);
+    const InkCount ink = count_ink(draw(&gui), empty, label);
+    EXPECT_GT(ink.inside, 150);
+    EXPECT_EQ(ink.outside, 0);
+}
+
+TEST_F(RenderTest, ADisabledButtonIsDimmerThanAnEnabledOne) {
+    GuiDrawList gui;
+    GuiItem button;
+    button.kind = GuiItem::Kind::Button;
+    button.text = "Play";
+    button.font_size = 28;
+    button.background = {0.3f, 0.6f, 1.0f, 1.0f};
+    button.x = 20, button.y = 80, button.w = 120, button.h = 60;
+    gui.items.push_back(button);
+    button.x = 180;
+    button.enabled = false;
+    gui.items.push_back(button);
+    const Image image = draw(&gui);
+    auto mean_brightness = [&](int x0) {
+        float sum = 0;
+        for (int y = 85; y < 135; ++y)
+            for (int x = x0 + 5; x < x0 + 115; ++x) sum += brightness(image.at(x, y));
+        return sum / (50 * 110);
+    };
+    EXPECT_GT(mean_brightness(20), mean_brightness(180) + 25);
+    // A rounded rectangle: the very corner stays the frame's colour, the middle of an edge is filled.
+    EXPECT_EQ(image.at(20, 80), image.at(5, 5));
+    EXPECT_NE(image.at(80, 81), image.at(5, 5));
+}
+
+TEST_F(RenderTest, ARenderTextureHoldsWhatItsCameraSeesTopRowFirst) {
+    add_ground();
+    add_mesh("box", {0, 1, 6}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+    Camera& camera = add_camera({0, 1, 0}, {0, 1, 6});
+    camera.set_enabled(false);  // an icon camera: it never draws on the screen
+    engine->frame();
+    RenderTexture& target = renderer().render_texture("map/test", 64, 48);
+    renderer().render_camera(camera, target);
+    const Image pixels = renderer().read_pixels(target);
+    ASSERT_EQ(pixels.width, 64);
+    ASSERT_EQ(pixels.height, 48);
+    const glm::u8vec4 top = pixels.at(32, 1), middle = pixels.at(32, 24), bottom = pixels.at(32, 46);
+    EXPECT_GT(top.b, top.r + 30) << "sky at the top";
+    EXPECT_GT(middle.r, middle.g + 60) << "the red box in the middle";
+    EXPECT_GT(bottom.g, bottom.r + 20) << "ground at the bottom";
+    renderer().render_camera(camera, target, false);
+    EXPECT_EQ(renderer().read_pixels(target).at(32, 1).a, 0) << "no sky: transparent for an icon";
+}
+
+TEST_F(RenderTest, AScreenshotIsUpright) {
+    TempDir dir;
+    add_ground();
+    add_camera({0, 2, -10}, {0, 2, 10});
+    engine->on_render = [this] { renderer().render_scene(scene()); };
+    engine->frame();
+    std::string error;
+    ASSERT_TRUE(renderer().save_screenshot(dir.path() / "shot.png", error)) << error;
+    renderer().present();
+    const Image shot = load_image(dir.path() / "shot.png", error);
+    ASSERT_FALSE(shot.empty()) << error;
+    ASSERT_EQ(shot.width, frame_w);
+    EXPECT_GT(shot.at(frame_w / 2, 2).b, shot.at(frame_w / 2, 2).r + 40) << "sky on top";
+    EXPECT_GT(shot.at(frame_w / 2, frame_h - 3).g, shot.at(frame_w / 2, frame_h - 3).b + 30) << "ground below";
+}
+
+TEST_F(RenderTest, InstancingDrawsManyEqualMeshesInFewCalls) {
+    add_camera({0, 20, -40}, {0, 0, 0});
+    for (int i = 0; i < 100; ++i)
+        add_mesh("box", {float(i % 10) * 3 - 15, 0.5f, float(i / 10) * 3 - 15}, {1, 1 + float(i % 3), 1}, {0.8f, 0.6f, 0.4f});
+    draw();
+    EXPECT_EQ(renderer().stats().meshes_drawn, 100);
+    // One for the shadow map, one for the boxes, one for the sky.
+    EXPECT_EQ(renderer().stats().draw_calls, 3);
+}
+
+}  // namespace
+}  // namespace st::test

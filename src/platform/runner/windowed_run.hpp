@@ -1,0 +1,33 @@
+// Runs the engine with a window (or an offscreen EGL surface): SDL's events in, frames drawn by
+// the GL renderer, audio out, until the game quits, the window closes or the time is up.
+//
+// Windowed runs measure real time between frames (a frame counts at most 0.1 s, so nothing jumps
+// after a stall); offscreen runs keep the headless run's fixed frame time, so a script gives the
+// same run and the same pictures every time.
+//
+// Going to the background: while the window is minimised (or the app is in the background) no
+// frames run and sounds pause; when it comes back the game goes on where it was. Losing the focus
+// only tells the game (it pauses as the pause zone does, unless the touch controls are on
+// autopilot).
+#pragma once
+#include <filesystem>
+#include <optional>
+
+namespace st {
+
+class Engine;
+class ScriptPlayer;
+
+struct WindowedRunOptions {
+    bool offscreen = false;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::optional<double> seconds;                   // unscaled run time
+    std::optional<std::filesystem::path> screenshot; // saved from the last frame
+    std::filesystem::path asset_dir;
+};
+
+/// Returns the process's exit status; a missing display is one clear line on stderr and 2.
+int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions& options);
+
+}  // namespace st
