@@ -9,16 +9,11 @@
 #include "platform/scene/euler.hpp"
 #include "platform/touch/touch_controls.hpp"
 #include "player/take_targets.hpp"
+#include "../player/test_components.hpp"
 
 namespace st::test {
 namespace {
 
-class CountingSide final : public Component, public LiftableSide {
-    ST_COMPONENT(CountingSide)
-public:
-    int lifts = 0;
-    void pushed() override { ++lifts; }
-};
 
 class Stick : public ::testing::Test {
 protected:

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "stderr_capture.hpp"
+
 namespace st {
 namespace {
 
@@ -48,38 +50,7 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
 
 size_t count_lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// Collects what is written to stderr (file descriptor 2) while it lives, through a pipe, so it
-// also works while the process may not write regular files.
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (::pipe(pipe_fds_) != 0) std::abort();
-        std::fflush(stderr);
-        saved_fd_ = ::dup(2);
-        ::dup2(pipe_fds_[1], 2);
-        ::close(pipe_fds_[1]);
-    }
-    ~StderrCapture() { finish(); }
-
-    std::string finish() {
-        if (saved_fd_ < 0) return text_;
-        std::cerr.flush();
-        std::fflush(stderr);
-        ::dup2(saved_fd_, 2);
-        ::close(saved_fd_);
-        saved_fd_ = -1;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(pipe_fds_[0], buffer, sizeof buffer)) > 0) text_.append(buffer, static_cast<size_t>(got));
-        ::close(pipe_fds_[0]);
-        return text_;
-    }
-
-private:
-    int pipe_fds_[2] = {-1, -1};
-    int saved_fd_ = -1;
-    std::string text_;
-};
+using test::StderrCapture;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:

@@ -18,42 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "stderr_capture.hpp"
+
 namespace st {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Collects what is written to stderr while it lives.
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (::pipe(pipe_fds_) != 0) std::abort();
-        std::fflush(stderr);
-        saved_fd_ = ::dup(2);
-        ::dup2(pipe_fds_[1], 2);
-        ::close(pipe_fds_[1]);
-    }
-    ~StderrCapture() { finish(); }
-
-    std::string finish() {
-        if (saved_fd_ < 0) return text_;
-        std::cerr.flush();
-        std::fflush(stderr);
-        ::dup2(saved_fd_, 2);
-        ::close(saved_fd_);
-        saved_fd_ = -1;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(pipe_fds_[0], buffer, sizeof buffer)) > 0) text_.append(buffer, static_cast<size_t>(got));
-        ::close(pipe_fds_[0]);
-        return text_;
-    }
-
-private:
-    int pipe_fds_[2] = {-1, -1};
-    int saved_fd_ = -1;
-    std::string text_;
-};
+using test::StderrCapture;
 
 TEST(DeviceTest, OpensOnlyWebAddresses) {
     struct Case {

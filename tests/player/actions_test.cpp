@@ -5,17 +5,11 @@
 #include "../scenario/city_game.hpp"
 #include "platform/scene/euler.hpp"
 #include "player/take_targets.hpp"
+#include "test_components.hpp"
 
 namespace st::test {
 namespace {
 
-/// A liftable side that counts its lifts.
-class CountingSide final : public Component, public LiftableSide {
-    ST_COMPONENT(CountingSide)
-public:
-    int lifts = 0;
-    void pushed() override { ++lifts; }
-};
 
 class Actions : public ::testing::Test {
 protected:
