@@ -265,17 +265,32 @@ class Clearance:
 # Assets.
 
 
+# The real lengths of the voice lines and sounds, as tools/make_voices.sh rendered them (kept in
+# the tree, so the scene needs no build to be made); the table above serves any line not there.
+CLIP_LENGTHS_FILE = Path(__file__).resolve().parent.parent / "assets/voice/clip_lengths.json"
+
+
+def rendered_lengths():
+    try:
+        return json.loads(CLIP_LENGTHS_FILE.read_text(encoding="utf-8"))
+    except (OSError, ValueError):
+        return {}
+
+
 def make_assets():
     clips = []
+    rendered = rendered_lengths()
     for field, seconds in VOICE_FIELDS:
         for language, _ in LANGUAGES:
             factor = HEBREW_LENGTH_FACTOR if language == "he" else 1.0
             lengths = seconds if isinstance(seconds, list) else [seconds]
             for i, s in enumerate(lengths):
                 index = i if isinstance(seconds, list) else None
-                clips.append({"name": voice_clip_name(language, field, index),
-                              "seconds": num(min(LONGEST_VOICE_S, round(s * factor, 1)))})
-    clips += [{"name": name, "seconds": num(s)} for name, s in SOUNDS]
+                name = voice_clip_name(language, field, index)
+                length = rendered.get(name, min(LONGEST_VOICE_S, round(s * factor, 1)))
+                clips.append({"name": name, "file": f"{name}.wav", "seconds": num(length)})
+    # The voice lines and sounds are rendered into the build's asset folder (tools/make_voices.sh).
+    clips += [{"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))} for name, s in SOUNDS]
 
     textures = [{"name": name, "file": f"textures/icons/{file}.png"} for name, file in TOUCH_ICONS.items()]
     for table in (GAME_CONTROLLER_TEXTURES, PLAYER_CONTROLLER_TEXTURES):
