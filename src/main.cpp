@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     }
 
     Engine engine(config);
+    engine.audio().add_clip_folder(ST_GENERATED_ASSET_DIR);  // voice lines and sounds rendered at build time
     ComponentRegistry registry;
     register_game_components(registry);
     const std::filesystem::path scene_file = options.scene ? *options.scene : default_scene_file(argv[0]);

@@ -230,6 +230,10 @@ def obj(name=None, position=None, rotation=None, scale=None, tag=None, active=No
     return o
 
 
+def box_collider(size, center=(0, 0, 0)):
+    return {"type": "Collider", "shape": "box", "size": vec(size), "center": vec(center)}
+
+
 def shape_obj(name, kind, position, size, colour, rotation=None, **more):
     return obj(name, position=position, rotation=rotation, components=[mesh(kind, size, colour)], **more)
 
@@ -369,6 +373,8 @@ def make_player():
     components = [
         controller,
         {"type": "PlayerControllerStick", "ctrl_orig": "#TouchControls"},
+        # A child-sized capsule: its feet at the object's origin.
+        {"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0], "stepOffset": 0.3},
         audio(None, spatial=False),                                          # 0: voice lines
         audio("sound/footsteps_walk", loop=True, play_on_awake=True, mute=True),  # 1: walking
         audio("sound/footsteps_run", loop=True, play_on_awake=True, mute=True),   # 2: running
@@ -845,7 +851,8 @@ def spawn_points_off_streets():
 def make_ground():
     return [
         obj("Ground", position=(10, GROUND_TOP_Y - 0.5, 20),
-            components=[mesh("box", (220, 1, 220), (0.42, 0.68, 0.33), shadows=False)]),
+            components=[mesh("box", (220, 1, 220), (0.42, 0.68, 0.33), shadows=False),
+                        box_collider((220, 1, 220))]),
         obj("ShapesPlaza", position=(SHAPES_PLACE[0], STREET_TOP_Y + 0.001, SHAPES_PLACE[2]),
             components=[mesh("box", (30, 0.012, 24), (0.85, 0.82, 0.75), shadows=False)]),
         obj("Lake", position=(-50, GROUND_TOP_Y + 0.004, 117),
@@ -856,7 +863,8 @@ def make_ground():
 def make_streets():
     thickness = 0.01
     return [obj(name, position=(x, STREET_TOP_Y - thickness / 2, z),
-                components=[mesh("box", (sx, thickness, sz), (0.32, 0.33, 0.36), shadows=False)])
+                components=[mesh("box", (sx, thickness, sz), (0.32, 0.33, 0.36), shadows=False),
+                            box_collider((sx, thickness, sz))])
             for name, (x, z), sx, sz in STREETS]
 
 
@@ -865,7 +873,8 @@ def make_buildings(clearance):
     for k, ((x, z), (sx, sy, sz), colour) in enumerate(BUILDINGS):
         name = f"Building_{k}"
         clearance.add(name, (x, 0, z), sx, sz)
-        buildings.append(obj(name, position=(x, GROUND_TOP_Y + sy / 2, z), components=[mesh("box", (sx, sy, sz), colour)],
+        buildings.append(obj(name, position=(x, GROUND_TOP_Y + sy / 2, z),
+                             components=[mesh("box", (sx, sy, sz), colour), box_collider((sx, sy, sz))],
                              children=[shape_obj("Roof", "box", (0, sy / 2 + 0.15, 0), (sx + 0.4, 0.3, sz + 0.4),
                                                  (0.35, 0.3, 0.3))]))
     return buildings

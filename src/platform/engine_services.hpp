@@ -16,6 +16,7 @@ class Animator;
 class TouchControls;
 class PhysicsWorld;
 class Gui;
+class AudioSourceEvents;
 struct LanguageSettings;
 
 /// The (virtual) screen: what a camera's viewport maps onto, in pixels.
@@ -38,6 +39,7 @@ struct EngineServices {
     std::vector<Animator*> animators;
     TouchControls* touch_controls = nullptr;  // the live on-screen controls, if any (the script's touches)  // sampled in the animation pass, in creation order
     PhysicsWorld* physics = nullptr;   // bodies, colliders, joints and the character's moves
+    AudioSourceEvents* audio = nullptr;  // the engine's AudioSystem: audio sources report play, stop and changes
     RenderLists render;                // what the renderer draws, kept by the drawable components
 };
 

@@ -8,6 +8,7 @@
 #include "input/player_controller_stick.hpp"
 #include "platform/engine_services.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/character_controller.hpp"
 #include "platform/scene/euler.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player_controller.hpp"
@@ -31,7 +32,10 @@ void PlayerController::set_speed_parameter(float value) {
 }
 
 void PlayerController::move_avatar(const glm::vec3& displacement) {
-    object().translate(displacement, Space::World);
+    // The character controller slides along walls and follows the ground; a player without one
+    // (a test's bare avatar) moves freely.
+    if (CharacterController* body = object().get<CharacterController>()) body->Move(displacement);
+    else object().translate(displacement, Space::World);
 }
 
 void PlayerController::turn(bool left, float avatar_degrees) {

@@ -57,7 +57,9 @@ public:
     }
     void lateUpdate() override {
         if (in_late_update) walk();
-        if (log) log->push_back("frame.lateUpdate");
+    }
+    void onGUI() override {
+        if (log) log->push_back("frame.gui");  // after the late update and its deliveries
     }
 
 private:
@@ -131,6 +133,14 @@ protected:
         return o;
     }
 
+    /// A fresh engine, for one case of a table.
+    void restart() {
+        engine.reset();
+        EngineConfig config;
+        config.data_dir = data.path();
+        engine = std::make_unique<Engine>(config);
+        log.clear();
+    }
     void listen(SceneObject& o) { o.add<ContactLog>()->log = &log; }
     int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
     PhysicsWorld& physics() { return engine->physics(); }
@@ -161,8 +171,6 @@ TEST_F(PhysicsTest, WalkingIntoAWallStopsThenSlidesAlongItWithOneCollisionOnEach
     // Three seconds of pushing: one enter each, not one per frame.
     EXPECT_EQ(count("Player.collision:Wall"), 1);
     EXPECT_EQ(count("Wall.collision:Player"), 1);
-    const Collision& heard = p.get<ContactLog>()->collisions.front();
-    (void)heard;
     auto* player_log = p.get<ContactLog>();
     auto it = std::find_if(player_log->collisions.begin(), player_log->collisions.end(),
                            [](const Collision& c) { return c.other.alive() && c.other->name() == "Wall"; });
@@ -211,7 +219,15 @@ TEST_F(PhysicsTest, ABallRollingIntoTheStandingPlayerCollidesOnBothSidesAndDoesN
     EXPECT_EQ(count("Player.collision:Ball"), 1);
     EXPECT_NEAR(p.position().x, 0.0f, 1e-4f);
     EXPECT_NEAR(p.position().z, 0.0f, 1e-4f);
-    EXPECT_LT(b.position().z, -0.7f) << "it bounced back off the player";
+    EXPECT_LT(b.position().z, -0.7f) << "it stopped at the player, or bounced off";
+    // Each side's normal points from the other towards it; the relative velocity is the other's
+    // velocity seen from this one.
+    const Collision& on_player = p.get<ContactLog>()->collisions.back();
+    const Collision& on_ball = b.get<ContactLog>()->collisions.back();
+    EXPECT_GT(on_player.normal.z, 0.5f);
+    EXPECT_LT(on_ball.normal.z, -0.5f);
+    EXPECT_GT(on_player.relative_velocity.z, 1.0f) << "the ball came at the player along +z";
+    EXPECT_NEAR(on_ball.relative_velocity.z, -on_player.relative_velocity.z, 1e-4f);
 }
 
 TEST_F(PhysicsTest, APlayerSpawnedJustInsideTheGroundStartsOnItAndWalksOffAtOnce) {
@@ -251,9 +267,7 @@ TEST_F(PhysicsTest, MoveCollisionsAreDeliveredRightAfterThePhaseThatMoved) {
     };
     for (Case c : {Case{"update", false, false}, {"late update", true, false}, {"late update, paused", true, true}}) {
         SCOPED_TRACE(c.phase);
-        SetUp();
-        engine = std::make_unique<Engine>(EngineConfig{});
-        log.clear();
+        restart();
         ground();
         box("Wall", {0, 1, 1.2f}, {10, 2, 0.4f});  // its face at z = 1.0
         player({0, 0, 0});
@@ -265,11 +279,11 @@ TEST_F(PhysicsTest, MoveCollisionsAreDeliveredRightAfterThePhaseThatMoved) {
         run_seconds(0.5);
         auto hit = std::find(log.begin(), log.end(), "Player.collision:Wall");
         ASSERT_NE(hit, log.end());
-        ASSERT_NE(hit, log.begin());
-        EXPECT_EQ(*(hit - 1), "walker.move");
-        EXPECT_EQ(*(hit + 1), "Wall.collision:Player");
-        EXPECT_EQ(*(hit + 2), "frame.lateUpdate");
-        engine.reset();
+        ASSERT_GE(hit - log.begin(), 2);
+        ASSERT_NE(hit + 1, log.end());
+        EXPECT_EQ(*(hit - 2), "walker.move");
+        EXPECT_EQ(*(hit - 1), "Wall.collision:Player") << "the older object hears first";
+        EXPECT_EQ(*(hit + 1), "frame.gui");
     }
 }
 
@@ -291,17 +305,28 @@ TEST_F(PhysicsTest, AComponentDestroyedByAnEarlierCallOfTheDeliveryHearsNothing)
 // --- bodies -------------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, ARestingBodyEntersOnceAndABounceIsANewEnter) {
-    ground();
+    SceneObject& floor = ground();
     SceneObject& resting = ball("Resting", {-3, 0.52f, 0}, 0.5f, 1);
     SceneObject& bouncing = ball("Bouncing", {3, 3, 0}, 0.5f, 1);
     bouncing.get<Collider>()->bounciness = 0.9f;
-    ground().get<Collider>()->bounciness = 0.9f;
+    floor.get<Collider>()->bounciness = 0.9f;
     run_seconds(3.0);
     EXPECT_EQ(count("Resting.collision:Ground"), 1);
     EXPECT_EQ(count("Ground.collision:Resting"), 1);
     EXPECT_GE(count("Bouncing.collision:Ground"), 2) << "each landing after a flight is a new enter";
     EXPECT_EQ(count("Bouncing.collision:Ground"), count("Ground.collision:Bouncing"));
     EXPECT_NEAR(resting.position().y, 0.5f, 0.03f);
+}
+
+TEST_F(PhysicsTest, ATumblingBoxSettlingOnTheGroundEntersOnce) {
+    ground();
+    SceneObject& tumbler = box("Tumbler", {0, 1.2f, 0}, {1, 0.3f, 0.6f});
+    tumbler.set_euler_angles({20, 0, 35});  // lands on a corner, rocks, and lies down
+    tumbler.add<Rigidbody>();
+    run_seconds(4.0);
+    EXPECT_EQ(count("Tumbler.collision:Ground"), 1);
+    EXPECT_EQ(count("Ground.collision:Tumbler"), 1);
+    EXPECT_LT(tumbler.position().y, 0.4f) << "it came to rest on the ground";
 }
 
 TEST_F(PhysicsTest, ABoxRestingOnAPlatformMovedByItsTransformRidesAlong) {
@@ -370,7 +395,7 @@ TEST_F(PhysicsTest, RepeatedImpulsesAtTheEdgeNeverSpinABodyPastItsMaximum) {
 TEST_F(PhysicsTest, DestroyingOrDeactivatingAnObjectTakesItsBodyOutOfTheWorld) {
     SceneObject& shelf = box("Shelf", {0, 0, 0}, {4, 0.2f, 4});
     SceneObject& b = ball("Ball", {0, 1, 0}, 0.5f, 1);
-    run_seconds(1.0);
+    run_seconds(2.5);  // long enough for the ball to fall asleep on the shelf
     EXPECT_TRUE(physics().has_body(shelf));
     EXPECT_EQ(physics().body_count(), 2u);
     EXPECT_NEAR(b.position().y, 0.6f, 0.03f) << "resting on the shelf";
@@ -405,7 +430,7 @@ TEST_F(PhysicsTest, ChildrenMoveWithABodyAndAMovedParentCarriesAChildsCollider) 
     SceneObject& carrier = scene().create("Carrier");
     SceneObject& child_box = box("Held", {5, 0, 0}, {1, 1, 1});
     child_box.set_parent(&carrier);
-    SceneObject& falling = ball("Falling", {7, 2, 0}, 0.3f, 1);
+    SceneObject& falling = ball("Falling", {7, 6, 0}, 0.3f, 1);
     run_seconds(0.5);
     EXPECT_LT(b.position().y, 2.0f);
     EXPECT_NEAR(marker.position().y, b.position().y + 1, 1e-4f);
@@ -452,6 +477,7 @@ TEST_F(PhysicsTest, AHingeMotorHoldsItsTargetAngleAgainstGravity) {
     hinge->targetAngle = -30;  // raised: a turn about +X by -30 lifts the +Z edge
     hinge->force = 50;
     SceneObject& loose = hinged_panel({5, 3, 0}, {1, 0.1f, 1}, {0, 0, -0.5f}, {1, 0, 0});
+    loose.get<Rigidbody>()->angularDrag = 3;  // settles hanging instead of swinging on
     run_seconds(2.0);
     EXPECT_NEAR(hinge->angle(), -30.0f, 2.0f);
     run_seconds(1.0);

@@ -58,8 +58,9 @@ TEST(Primitives, EachNameMakesAUnitMeshWoundOutwards) {
             const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
             // The winding the renderer culls by agrees with the normals the lighting uses.
             EXPECT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0.0f) << "triangle " << t / 3;
-            if (c.closed_convex)
+            if (c.closed_convex) {
                 EXPECT_GT(glm::dot(face, (a.position + b.position + d.position) / 3.0f), 0.0f) << "triangle " << t / 3;
+            }
             for (const MeshVertex* v : {&a, &b, &d}) {
                 EXPECT_LE(glm::distance(v->position, bounds.center), bounds.radius + 1e-4f);
                 EXPECT_TRUE(v->uv.x >= 0 && v->uv.x <= 1 && v->uv.y >= 0 && v->uv.y <= 1);

@@ -10,9 +10,11 @@
 
 #include "platform/gui/gui_draw_list.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/primitives.hpp"
 #include "platform/render/environment.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/light.hpp"
+#include "platform/render/mesh_library.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/text3d.hpp"
 #include "platform/render/view_math.hpp"
@@ -155,8 +157,8 @@ TEST_F(RenderTest, ABoxOnTheGroundCastsASoftShadow) {
     const glm::u8vec4 shadow = seen_at(image, {2.0f, 0.0f, 0});
     const glm::u8vec4 lit = seen_at(image, {-2.5f, 0.0f, 0});
     const glm::u8vec4 far_lit = seen_at(image, {5.5f, 0.0f, 0});
-    EXPECT_LT(brightness(shadow), brightness(lit) - 30);
-    EXPECT_LT(brightness(shadow), brightness(far_lit) - 30);
+    EXPECT_LT(brightness(shadow), brightness(lit) * 0.85f);
+    EXPECT_LT(brightness(shadow), brightness(far_lit) * 0.85f);
     EXPECT_GT(brightness(shadow), 40) << "shadows stay soft, never black";
 }
 
@@ -215,8 +217,7 @@ TEST_F(RenderTest, OnlyActiveObjectsAndEnabledRenderersAreDrawn) {
 }
 
 TEST_F(RenderTest, EveryPrimitiveDraws) {
-    Camera& camera = add_camera({0, 0.6f, -3}, {0, 0, 0});
-    (void)camera;
+    add_camera({0, 1.2f, -2.5f}, {0, 0, 0});
     MeshRenderer& shape = add_mesh("box", {0, 0, 0}, {1, 1, 1}, {0.9f, 0.3f, 0.2f});
     for (const char* name : {"box", "sphere", "cylinder", "cone", "torus", "plane", "pyramid", "prism", "ngon_pyramid:5",
                              "ngon_prism:6", "disc", "rectangle", "triangle"}) {
@@ -351,7 +352,11 @@ TEST_F(RenderTest, AScreenshotIsUpright) {
     std::string error;
     ASSERT_TRUE(renderer().save_screenshot(dir.path() / "shot.png", error)) << error;
     renderer().present();
+    // Offscreen, the frame just shown can still be saved (a screenshot when the run ends).
+    ASSERT_TRUE(renderer().save_screenshot(dir.path() / "after.png", error)) << error;
+    const Image after = load_image(dir.path() / "after.png", error);
     const Image shot = load_image(dir.path() / "shot.png", error);
+    EXPECT_EQ(after.rgba, shot.rgba);
     ASSERT_FALSE(shot.empty()) << error;
     ASSERT_EQ(shot.width, frame_w);
     EXPECT_GT(shot.at(frame_w / 2, 2).b, shot.at(frame_w / 2, 2).r + 40) << "sky on top";
@@ -366,6 +371,99 @@ TEST_F(RenderTest, InstancingDrawsManyEqualMeshesInFewCalls) {
     EXPECT_EQ(renderer().stats().meshes_drawn, 100);
     // One for the shadow map, one for the boxes, one for the sky.
     EXPECT_EQ(renderer().stats().draw_calls, 3);
+}
+
+TEST_F(RenderTest, TexturesComeFromFilesGivenPicturesOrPatternsTintedByTheColour) {
+    TempDir dir;
+    Image stripes(4, 4, {255, 255, 255, 255});
+    for (int y = 0; y < 4; ++y) stripes.set(0, y, {0, 0, 255, 255}), stripes.set(1, y, {0, 0, 255, 255});
+    std::string error;
+    ASSERT_TRUE(save_png(dir.path() / "stripes.png", stripes, error)) << error;
+    RendererOptions options;
+    options.asset_dir = dir.path();
+    GlRenderer own(*window_, screen_, options);  // reads textures from the temporary folder
+    scene().assets().add_texture({"skin/stripes", "stripes.png"});
+    scene().assets().add_texture({"skin/missing", "nowhere.png"});
+    scene().assets().add_texture({"icon/given", ""});
+    add_camera({0, 0, -3}, {0, 0, 0});
+    MeshRenderer& face = add_mesh("rectangle", {0, 0, 0}, {4, 4, 1}, {1, 1, 0.5f});
+    face.texture = scene().assets().texture("skin/stripes");
+    engine->on_render = [&] { own.render_scene(scene()); };
+    auto centre_row = [&] {
+        engine->frame();
+        Image image = own.capture_frame();
+        own.present();
+        return std::pair{image.at(frame_w / 2 - 30, frame_h / 2), image.at(frame_w / 2 + 30, frame_h / 2)};
+    };
+    auto [left, right] = centre_row();
+    EXPECT_GT(left.b, left.r + 60) << "the blue left half of the image";
+    EXPECT_GT(right.r, right.b + 40) << "the white right half, tinted yellow";
+
+    face.set_texture(scene().assets().texture("skin/missing"));  // said once on stderr, drawn plain
+    std::tie(left, right) = centre_row();
+    EXPECT_EQ(left, right);
+
+    face.set_texture(scene().assets().texture("icon/given"));
+    own.set_texture_image("icon/given", Image(2, 2, {255, 0, 0, 255}));
+    std::tie(left, right) = centre_row();
+    EXPECT_GT(left.r, left.g + 60);
+    EXPECT_EQ(left, right);
+}
+
+TEST_F(RenderTest, MeshesFromTheLibraryDrawByName) {
+    MeshLibrary library;
+    MeshData flag = *make_primitive("triangle");
+    for (MeshVertex& v : flag.vertices) v.color = {0.1f, 0.9f, 0.1f, 1.0f};  // vertex colours tint it green
+    library.add("flag", flag);
+    renderer().set_mesh_library(&library);
+    add_camera({0, 0, -3}, {0, 0, 0});
+    add_mesh("flag", {0, 0, 0}, {2, 2, 2}, {1, 1, 1});
+    const glm::u8vec4 centre = draw().at(frame_w / 2, frame_h / 2 + 10);
+    renderer().set_mesh_library(nullptr);
+    EXPECT_GT(centre.g, centre.r + 60);
+    EXPECT_GT(centre.g, centre.b + 40);
+}
+
+TEST_F(RenderTest, AGuiImageSitsLeftOfItsTextTintedByTheContentColour) {
+    scene().assets().add_texture({"icon/square", ""});
+    renderer().set_texture_image("icon/square", Image(8, 8, {255, 255, 255, 255}));
+    GuiDrawList gui;
+    GuiItem label;
+    label.text = "Score";
+    label.image = scene().assets().texture("icon/square");
+    label.color = {1.0f, 0.2f, 0.2f, 1.0f};
+    label.font_size = 24;
+    label.align = GuiAlign::MiddleLeft;
+    label.x = 40, label.y = 40, label.w = 240, label.h = 60;
+    gui.items.push_back(label);
+    const Image image = draw(&gui);
+    const glm::u8vec4 icon = image.at(40 + 4 + 26, 70);  // the middle of a 52 px square after 4 px padding
+    EXPECT_GT(icon.r, 200);
+    EXPECT_LT(icon.g, 80);
+    int text_ink = 0;
+    for (int x = 40 + 60; x < 280; ++x)
+        for (int y = 40; y < 100; ++y) text_ink += image.at(x, y).r > 200 && image.at(x, y).g < 120;
+    EXPECT_GT(text_ink, 60) << "red text right of the image";
+}
+
+TEST(Window, WithoutADisplayOpeningFailsWithOneClearLine) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool had;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? v : "", v != nullptr});
+        unsetenv(name);
+    }
+    std::string error;
+    const std::unique_ptr<Window> window = Window::open(WindowOptions{}, error);
+    for (const Saved& s : saved)
+        if (s.had) setenv(s.name, s.value.c_str(), 1);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(error, "shapetown: no display: set DISPLAY, or run with --headless or --offscreen");
 }
 
 }  // namespace

@@ -2,11 +2,26 @@
 
 #include <cmath>
 
+#include "platform/audio/audio_source_events.hpp"
+#include "platform/engine_services.hpp"
 #include "platform/runner/trace.hpp"
 #include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {
+
+AudioSource::~AudioSource() {
+    if (reported_to_) reported_to_->source_gone(*this);
+}
+
+AudioSourceEvents* AudioSource::listening_backend() const {
+    return scene().has_services() ? scene().services().audio : nullptr;
+}
+
+AudioSourceEvents* AudioSource::report_to() {
+    if (AudioSourceEvents* backend = listening_backend()) reported_to_ = backend;
+    return reported_to_;
+}
 
 void AudioSource::visit(FieldVisitor& v) {
     v.field("clip", clip);
@@ -24,10 +39,15 @@ void AudioSource::start() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDestroy() { playing_ = false; }
+void AudioSource::onDestroy() {
+    playing_ = false;
+    if (AudioSourceEvents* backend = report_to()) backend->source_silenced(*this);
+}
 
 void AudioSource::onActiveChanged(bool active) {
-    if (!active) playing_ = false;  // an inactive object plays no sound
+    if (active) return;
+    playing_ = false;  // an inactive object plays no sound
+    if (AudioSourceEvents* backend = report_to()) backend->source_silenced(*this);
 }
 
 std::string AudioSource::trace_name() const {
@@ -43,6 +63,10 @@ void AudioSource::play() {
     if (!alive() || !object().active()) return;
     playing_ = clip.valid();
     started_at_s_ = scene().clock().unscaled_s();
+    if (AudioSourceEvents* backend = report_to()) {
+        if (playing_) backend->source_played(*this);
+        else backend->source_stopped(*this);  // no clip: still cuts off what was playing
+    }
     Trace* trace = scene().trace();
     if (trace && trace->enabled()) trace->write({{"ev", "play"}, {"source", trace_name()}, {"clip", clip.name()}});
 }
@@ -55,6 +79,7 @@ void AudioSource::play(const AudioClipRef& new_clip) {
 void AudioSource::stop() {
     const bool was = playing_;
     playing_ = false;
+    if (AudioSourceEvents* backend = report_to()) backend->source_stopped(*this);
     Trace* trace = scene().trace();
     if (was && trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"stop", true}});
 }
@@ -62,6 +87,7 @@ void AudioSource::stop() {
 void AudioSource::set_mute(bool muted) {
     if (muted == mute) return;
     mute = muted;
+    if (AudioSourceEvents* backend = report_to()) backend->source_changed(*this);
     Trace* trace = scene().trace();
     if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"mute", mute}});
 }
@@ -69,14 +95,21 @@ void AudioSource::set_mute(bool muted) {
 void AudioSource::set_pitch(float new_pitch) {
     if (new_pitch == pitch) return;
     pitch = new_pitch;
+    if (AudioSourceEvents* backend = report_to()) backend->source_changed(*this);
     Trace* trace = scene().trace();
     if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"pitch", tidy(pitch)}});
 }
 
-void AudioSource::set_loop(bool looping) { loop = looping; }
+void AudioSource::set_loop(bool looping) {
+    if (looping == loop) return;
+    loop = looping;
+    if (AudioSourceEvents* backend = report_to()) backend->source_changed(*this);
+}
 
 bool AudioSource::isPlaying() const {
     if (!playing_ || !clip.valid()) return false;
+    if (const AudioSourceEvents* backend = listening_backend())
+        if (const std::optional<bool> heard = backend->source_playing(*this)) return *heard;
     if (loop) return true;
     // Audio runs on real time, and a higher pitch plays the clip faster.
     const double elapsed = (scene().clock().unscaled_s() - started_at_s_) * std::max(0.01f, pitch);

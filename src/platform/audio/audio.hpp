@@ -4,13 +4,16 @@
 // inactive or destroyed object are silent.
 //
 // This is the data side shared by every backend: the headless run keeps time by the clip's
-// length; the windowed backend plays the same state through OpenAL.
+// length; the windowed backend (AudioSystem) hears about every change through AudioSourceEvents
+// and plays the same state through OpenAL.
 #pragma once
 #include <string>
 
 #include "platform/scene/component.hpp"
 
 namespace st {
+
+class AudioSourceEvents;
 
 class AudioSource final : public Component {
     ST_COMPONENT(AudioSource)
@@ -22,6 +25,8 @@ public:
     float pitch = 1.0f;
     float volume = 1.0f;
     bool spatial = false;      // positioned in 3D with distance fading; the player's voice is 2D
+
+    ~AudioSource() override;
 
     void visit(FieldVisitor& v) override;
     void start() override;
@@ -38,10 +43,18 @@ public:
     bool isPlaying() const;
     /// "<object>#<index>": the name traces use (index among the object's audio sources).
     std::string trace_name() const;
+    /// The backend that heard from this source is going away before it: no more reports to it.
+    void detach_audio_events() { reported_to_ = nullptr; }
 
 private:
+    /// The engine's sound backend, if any; remembered so the destructor can say goodbye without
+    /// reaching through a scene that may be half torn down.
+    AudioSourceEvents* report_to();
+    AudioSourceEvents* listening_backend() const;
+
     double started_at_s_ = 0;
     bool playing_ = false;
+    AudioSourceEvents* reported_to_ = nullptr;
 };
 
 }  // namespace st

@@ -273,11 +273,8 @@ void PhysicsWorld::Impl::build(SceneObject& object, const btVector3& keep_veloci
         b.body->setUserPointer(&b);
         b.body->setUserIndex(PartSolid);
         b.body->setSleepingThresholds(sleep_speed, sleep_speed);
-        const BodyKind kind = b.kind;
-        b.kind = BodyKind::Static;  // as constructed with no mass; set_kind adds it to the world
-        world.addRigidBody(b.body.get(), GroupStatic, collision_mask_of(GroupStatic));
-        set_kind(b, kind);
-        if (kind == BodyKind::Dynamic) {
+        set_kind(b, b.kind);
+        if (b.kind == BodyKind::Dynamic) {
             b.body->setLinearVelocity(keep_velocity);
             b.body->setAngularVelocity(keep_spin);
         }
@@ -303,14 +300,10 @@ void PhysicsWorld::Impl::build(SceneObject& object, const btVector3& keep_veloci
 
 void PhysicsWorld::Impl::set_kind(Body& b, BodyKind kind) {
     btRigidBody& body = *b.body;
-    world.removeRigidBody(&body);
+    if (body.getWorldArrayIndex() >= 0) world.removeRigidBody(&body);  // re-added in its new group
     b.kind = kind;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kind == BodyKind::Dynamic) {
-        b.applied = settings_of(*b.rigidbody);
-        btVector3 inertia(0, 0, 0);
-        body.getCollisionShape()->calculateLocalInertia(b.applied.mass, inertia);
-        body.setMassProps(b.applied.mass, inertia);
         body.setCollisionFlags(flags);
         body.forceActivationState(ACTIVE_TAG);
         // Small fast bodies (marbles, the bowling ball) sweep between steps rather than tunnel.
@@ -330,30 +323,33 @@ void PhysicsWorld::Impl::set_kind(Body& b, BodyKind kind) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         // The character is moved between steps at any time; it never rests.
         if (kind == BodyKind::Character) body.forceActivationState(DISABLE_DEACTIVATION);
-        else if (kind == BodyKind::Kinematic) body.forceActivationState(ACTIVE_TAG);
+        else if (kind == BodyKind::Kinematic) {
+            body.forceActivationState(ACTIVE_TAG);
+            b.recent.reset(body.getWorldTransform());
+        }
         body.setCcdMotionThreshold(0);
     }
     body.updateInertiaTensor();
     const int group = group_of(kind, b);
     world.addRigidBody(&body, group, collision_mask_of(group));
-    if (kind == BodyKind::Dynamic) apply_settings(b);
+    if (kind == BodyKind::Dynamic) apply_settings(b, true);  // after adding: the world sets its gravity
 }
 
-void PhysicsWorld::Impl::apply_settings(Body& b) {
+void PhysicsWorld::Impl::apply_settings(Body& b, bool always) {
     if (!b.rigidbody || !b.body || b.kind == BodyKind::Character) return;
     const AppliedSettings wanted = settings_of(*b.rigidbody);
+    if (!always && wanted == b.applied) return;
     if (wanted.is_kinematic != (b.kind == BodyKind::Kinematic) && b.kind != BodyKind::Static) {
-        set_kind(b, wanted.is_kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
-        return;  // set_kind applied the rest
+        set_kind(b, wanted.is_kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);  // applies the rest
+        b.applied.is_kinematic = wanted.is_kinematic;
+        return;
     }
     if (b.kind != BodyKind::Dynamic) return;
     btRigidBody& body = *b.body;
-    if (wanted.mass != b.applied.mass) {
-        btVector3 inertia(0, 0, 0);
-        body.getCollisionShape()->calculateLocalInertia(wanted.mass, inertia);
-        body.setMassProps(wanted.mass, inertia);
-        body.updateInertiaTensor();
-    }
+    btVector3 inertia(0, 0, 0);
+    body.getCollisionShape()->calculateLocalInertia(wanted.mass, inertia);
+    body.setMassProps(wanted.mass, inertia);
+    body.updateInertiaTensor();
     // Bullet scales the velocity by (1 - damping) each second: e^(-drag) gives e^(-drag·t).
     body.setDamping(1.0f - std::exp(-wanted.drag), 1.0f - std::exp(-wanted.angular_drag));
     if (wanted.use_gravity) {

@@ -55,6 +55,27 @@ struct AppliedSettings {
     bool operator==(const AppliedSettings&) const = default;
 };
 
+/// The transforms a kinematic body had at the last few steps. Game code moves it once a frame,
+/// and 60 frames fall on 50 steps, so a step sees one or two frames of motion: the velocity over
+/// a window of five steps is the steady one that carries what rests on it.
+struct MotionWindow {
+    static constexpr int steps = 5;
+    btTransform samples[steps];
+    int count = 0, next = 0;
+
+    void reset(const btTransform& t) {
+        count = next = 0;
+        push(t);
+    }
+    void push(const btTransform& t) {
+        samples[next] = t;
+        next = (next + 1) % steps;
+        count = count < steps ? count + 1 : steps;
+    }
+    const btTransform& oldest() const { return samples[count < steps ? 0 : next]; }
+    int span() const { return count - 1; }  // steps from the oldest sample to the newest
+};
+
 /// One trigger collider: a ghost object that follows its object.
 struct TriggerPart {
     std::unique_ptr<btCollisionShape> shape;
@@ -76,6 +97,9 @@ struct Body {
     glm::vec3 body_offset{0.0f};  // the body's origin (centre of mass) in the object's space
     std::vector<TriggerPart> triggers;
     AppliedSettings applied;
+    MotionWindow recent;         // kinematic bodies: where they were at the last steps
+    btVector3 velocity_before{0, 0, 0}, spin_before{0, 0, 0};  // dynamic: before the step's contacts
+    bool coasting = false;       // kinematic: still moving by the window's estimate
 
     // The object's transform as the world last saw or wrote it: a difference is game code's move.
     glm::vec3 synced_position{0.0f};
@@ -117,13 +141,17 @@ struct PhysicsWorld::Impl {
     void build(SceneObject& object, const btVector3& keep_velocity, const btVector3& keep_spin);
     void remove_from_world(Body& body);
     void set_kind(Body& body, BodyKind kind);
-    void apply_settings(Body& body);
+    /// Gives Bullet the body's Rigidbody settings when they changed (or `always`).
+    void apply_settings(Body& body, bool always = false);
     void clamp_spin(Body& body);
     void place_triggers(Body& body, const glm::vec3& position, const glm::quat& rotation);
 
     // One physics step, in order.
-    void pull_transforms();
+    void pull_transforms(double step_s);
     void update_joints(double step_s);
+    /// Puts a hinged body that overshot its limit back on it, without the push-back velocity
+    /// Bullet's own correction would leave (a folded side would creep off its stop).
+    void hold_joint_limits();
     void write_back();
     void sample_contacts();
 

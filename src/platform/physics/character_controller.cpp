@@ -125,15 +125,17 @@ template <class Touched>
 btVector3 slide(const Capsule& capsule, btVector3 position, btVector3 motion, bool level, Touched&& touched) {
     const btVector3 wanted = motion;
     for (int i = 0; i < slide_iterations && motion.length2() > 1e-10f; ++i) {
-        const Hit hit = capsule.sweep(position, position + motion);
+        // A skin further than the move, so a move that would end touching stops a skin short.
+        const float length = motion.length();
+        const btVector3 direction = motion / length;
+        const float reach = length + capsule.skin();
+        const Hit hit = capsule.sweep(position, position + direction * reach);
         if (!hit.found) {
             position += motion;
             break;
         }
         touched(hit);
-        const float length = motion.length();
-        const btVector3 direction = motion / length;
-        const float travel = std::max(0.0f, hit.fraction * length - capsule.skin());
+        const float travel = std::clamp(hit.fraction * reach - capsule.skin(), 0.0f, length);
         position += direction * travel;
         btVector3 normal = hit.normal;
         if (level && std::abs(normal.y()) < walkable_normal_y) {
@@ -149,9 +151,28 @@ btVector3 slide(const Capsule& capsule, btVector3 position, btVector3 motion, bo
     return position;
 }
 
-bool ground_within(const Capsule& capsule, const btVector3& middle, float distance_m) {
+/// Whether a hit below is ground to stand on. On the edge of a step the capsule's round end
+/// meets the corner and the normal leans over; a short ray just past the hit point, onto the
+/// surface itself, tells a step's edge (flat on top) from a steep slope.
+bool walkable(const PhysicsWorld::Impl& world, const btVector3& middle, const Hit& hit) {
+    if (hit.normal.y() >= walkable_normal_y) return true;
+    if (hit.normal.y() <= 0.05f) return false;
+    btVector3 outwards = hit.point - middle;
+    outwards.setY(0);
+    if (outwards.length2() < 1e-8f) return false;
+    outwards.normalize();
+    const btVector3 from = hit.point + outwards * 0.02f + btVector3(0, 0.05f, 0);
+    const btVector3 to = hit.point + outwards * 0.02f - btVector3(0, 0.05f, 0);
+    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    ray.m_collisionFilterGroup = GroupCharacter;
+    ray.m_collisionFilterMask = ground_groups | GroupDynamic;  // not itself, not triggers
+    world.world.rayTest(from, to, ray);
+    return ray.hasHit() && ray.m_hitNormalWorld.y() >= walkable_normal_y;
+}
+
+bool ground_within(const PhysicsWorld::Impl& world, const Capsule& capsule, const btVector3& middle, float distance_m) {
     const Hit hit = capsule.sweep(middle, middle - btVector3(0, distance_m, 0));
-    return hit.found && hit.normal.y() >= walkable_normal_y;
+    return hit.found && walkable(world, middle, hit);
 }
 
 float skin_of(const Body& body) {
@@ -172,8 +193,10 @@ glm::vec3 settle_character(PhysicsWorld::Impl& world, Body& body, const glm::vec
     const btVector3 above = middle + btVector3(0, probe, 0);
     if (capsule.overlap_at(above).depth <= 0) {
         const Hit hit = capsule.sweep(above, middle, ground_groups);
-        if (hit.found) middle = above.lerp(middle, hit.fraction) + btVector3(0, capsule.skin(), 0);
-        *lifted = true;
+        if (hit.found) {
+            middle = above.lerp(middle, hit.fraction) + btVector3(0, capsule.skin(), 0);
+            *lifted = true;
+        }
     }
     // Whatever is left (a wall it was pushed into): straight out of the deepest overlap.
     for (int i = 0; i < slide_iterations; ++i) {
@@ -209,7 +232,7 @@ void CharacterController::start() {
     body->synced_rotation = object().rotation();
     w.place_triggers(*body, body->synced_position, body->synced_rotation);
     const Capsule capsule(w, *body, skin_of(*body));
-    grounded_ = ground_within(capsule, to_bt(middle), 2 * capsule.skin());
+    grounded_ = ground_within(w, capsule, to_bt(middle), 2 * capsule.skin());
 }
 
 void CharacterController::onDestroy() { notify_physics_destroyed(*this); }
@@ -254,7 +277,7 @@ void CharacterController::Move(const glm::vec3& displacement) {
         // Grounded, it follows the ground down steps and slopes; otherwise it looks just below.
         const float reach = drop + (was_grounded ? std::max(step, 2 * capsule.skin()) : 2 * capsule.skin());
         const Hit below = capsule.sweep(middle, middle - btVector3(0, reach, 0));
-        if (below.found && below.normal.y() >= walkable_normal_y) {
+        if (below.found && walkable(*w, middle, below)) {
             touched(below);
             middle.setY(middle.y() - std::max(0.0f, below.fraction * reach - capsule.skin()));
             grounded = true;

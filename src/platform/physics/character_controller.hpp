@@ -9,6 +9,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "platform/physics/physics_world.hpp"
 #include "platform/scene/component.hpp"
 
 namespace st {
@@ -35,13 +36,8 @@ public:
     /// The last move's displacement over the frame time, m/s.
     glm::vec3 velocity() const { return velocity_; }
 
-    // Set by the physics service as it places the capsule.
-    void set_motion_result(bool grounded, const glm::vec3& velocity) {
-        grounded_ = grounded;
-        velocity_ = velocity;
-    }
-
 private:
+    friend struct PhysicsWorld::Impl;  // lifts the capsule out of what rose into it
     bool grounded_ = false;
     glm::vec3 velocity_{0.0f};
 };

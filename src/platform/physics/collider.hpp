@@ -10,7 +10,8 @@
 //   "capsule"  radius and height (total, ends included), along Y, around center
 //   "mesh"     the primitive `mesh` names ("box", "plane", "sphere", "capsule", "cylinder"),
 //              or this object's MeshRenderer primitive when `mesh` is empty, at its size
-// Shape settings are read when the body is built (start, activation, refresh()).
+// The shape settings and the object's scale are read when the body is built (start, activation,
+// refresh()); the position and rotation are followed at every physics step.
 #pragma once
 #include <glm/vec3.hpp>
 #include <string>

@@ -93,6 +93,34 @@ void PhysicsWorld::Impl::drop_joints_on(const btRigidBody* body) {
     }
 }
 
+void PhysicsWorld::Impl::hold_joint_limits() {
+    for (JointState& j : joints) {
+        if (!j.constraint || !j.joint->useLimits) continue;
+        btHingeConstraint& c = *j.constraint;
+        const float low = c.getLowerLimit(), high = c.getUpperLimit();
+        const float angle = c.getHingeAngle();
+        const float held = std::clamp(angle, low, high);
+        if (held == angle) continue;
+        // Turn the body about the hinge line by the overshoot, and stop it turning further out.
+        btRigidBody& a = c.getRigidBodyA();
+        btTransform t = a.getWorldTransform();
+        const btTransform frame = t * c.getAFrame();
+        const btVector3 axis = frame.getBasis().getColumn(2);
+        const btVector3 pivot = frame.getOrigin();
+        const btQuaternion turn(axis, held - angle);
+        t.setOrigin(pivot + quatRotate(turn, t.getOrigin() - pivot));
+        t.setRotation(turn * t.getRotation());
+        a.setWorldTransform(t);
+        a.setInterpolationWorldTransform(t);
+        const float outwards = (a.getAngularVelocity() - c.getRigidBodyB().getAngularVelocity()).dot(axis);
+        if ((angle > high && outwards > 0) || (angle < low && outwards < 0)) {
+            a.setAngularVelocity(a.getAngularVelocity() - axis * outwards);
+            // The hinge point does not move, so neither may the centre of mass swing on outwards.
+            a.setLinearVelocity(a.getLinearVelocity() - (axis * outwards).cross(t.getOrigin() - pivot));
+        }
+    }
+}
+
 void PhysicsWorld::Impl::update_joints(double step_s) {
     for (JointState& j : joints) {
         HingeJoint& h = *j.joint;
@@ -138,7 +166,9 @@ void PhysicsWorld::Impl::update_joints(double step_s) {
         btHingeConstraint& c = *j.constraint;
         const float low = radians(std::clamp(h.minAngle, -180.0f, 180.0f));
         const float high = radians(std::clamp(h.maxAngle, -180.0f, 180.0f));
-        if (h.useLimits) c.setLimit(std::min(low, high), std::max(low, high));
+        // The limit only stops the motion (no bounce, no push-back: the relaxation and bias
+        // factors are 0); hold_joint_limits puts an overshoot back after the step.
+        if (h.useLimits) c.setLimit(std::min(low, high), std::max(low, high), 0.9f, 0.0f, 0.0f);
         else c.setLimit(1, -1);  // a low above the high: free
         if (h.useMotor && h.force > 0) {
             float speed;

@@ -41,7 +41,7 @@ glm::vec3 PhysicsWorld::gravity() const { return to_glm(impl_->world.getGravity(
 void PhysicsWorld::set_gravity(const glm::vec3& acceleration) {
     impl_->world.setGravity(to_bt(acceleration));
     for (auto& [serial, body] : impl_->bodies)
-        if (body->kind == BodyKind::Dynamic) impl_->apply_settings(*body);
+        if (body->kind == BodyKind::Dynamic) impl_->apply_settings(*body, true);
 }
 
 bool PhysicsWorld::has_body(const SceneObject& object) {
@@ -73,9 +73,10 @@ void PhysicsWorld::simulate(Scene& /*scene*/, double step_s) {
     Impl& w = *impl_;
     w.last_step_s = step_s;
     w.flush();
-    w.pull_transforms();
+    w.pull_transforms(step_s);
     w.update_joints(step_s);
     w.world.stepSimulation(static_cast<btScalar>(step_s), 0);  // exactly one step of step_s
+    w.hold_joint_limits();
     w.write_back();
     w.sample_contacts();
 }
@@ -134,6 +135,12 @@ void PhysicsWorld::Impl::flush() {
 void PhysicsWorld::Impl::remove_from_world(Body& b) {
     if (b.body) {
         drop_joints_on(b.body.get());
+        // What rested on it must wake and fall, not hang in the air asleep.
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getBody0() == b.body.get()) const_cast<btCollisionObject*>(m->getBody1())->activate();
+            else if (m->getBody1() == b.body.get()) const_cast<btCollisionObject*>(m->getBody0())->activate();
+        }
         world.removeRigidBody(b.body.get());
     }
     for (TriggerPart& t : b.triggers) world.removeCollisionObject(t.ghost.get());
@@ -141,11 +148,15 @@ void PhysicsWorld::Impl::remove_from_world(Body& b) {
 
 // --- one step -------------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::pull_transforms() {
+void PhysicsWorld::Impl::pull_transforms(double step_s) {
     for (auto& [serial, owned] : bodies) {
         Body& b = *owned;
         SceneObject& object = *b.object;
         apply_settings(b);
+        if (b.kind == BodyKind::Dynamic) {  // a collision tells how fast the two met, not how they parted
+            b.velocity_before = b.body->getLinearVelocity();
+            b.spin_before = b.body->getAngularVelocity();
+        }
         const glm::vec3 position = object.position();
         const glm::quat rotation = object.rotation();
         const bool moved = position != b.synced_position || rotation != b.synced_rotation;
@@ -162,21 +173,31 @@ void PhysicsWorld::Impl::pull_transforms() {
                 world.updateSingleAabb(b.body.get());
                 b.synced_position = object.position();
                 b.synced_rotation = object.rotation();
-                if (lifted && b.character) b.character->set_motion_result(true, b.character->velocity());
+                if (lifted && b.character) b.character->grounded_ = true;
             }
             if (moved) place_triggers(b, b.synced_position, b.synced_rotation);
             continue;
         }
-        if (!moved) continue;
+        if (!moved && !(b.kind == BodyKind::Kinematic && b.coasting)) continue;
         if (b.body) {
             const btTransform target = b.body_transform_for(position, rotation);
             if (b.kind == BodyKind::Static) set_kind(b, BodyKind::Kinematic);  // game code moves it
             if (b.kind == BodyKind::Kinematic) {
-                // The velocity Bullet gives what rests on it comes from the move over this step.
+                // Bullet takes a kinematic body's velocity from its last transform to this one:
+                // the last is set so that the velocity is the steady one of the last steps.
                 const float jump = (target.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
+                if (jump > teleport_distance_m) b.recent.reset(target);
+                else b.recent.push(target);
+                btVector3 velocity(0, 0, 0), spin(0, 0, 0);
+                if (b.recent.span() > 0)
+                    btTransformUtil::calculateVelocity(b.recent.oldest(), target,
+                                                       static_cast<btScalar>(b.recent.span() * step_s), velocity, spin);
+                btTransform before;
+                btTransformUtil::integrateTransform(target, velocity, spin, static_cast<btScalar>(-step_s), before);
                 b.body->setWorldTransform(target);
-                if (jump > teleport_distance_m) b.body->setInterpolationWorldTransform(target);
+                b.body->setInterpolationWorldTransform(before);
                 b.body->activate(true);
+                b.coasting = velocity.length2() > 0 || spin.length2() > 0;
             } else {  // a dynamic body moved by its transform is put there, keeping its velocity
                 b.body->setWorldTransform(target);
                 b.body->setInterpolationWorldTransform(target);
@@ -208,10 +229,16 @@ void PhysicsWorld::Impl::write_back() {
 
 namespace {
 
-glm::vec3 velocity_at(const btCollisionObject* object, const btVector3& point) {
+/// A body's velocity at `point`: a dynamic body's as it was before the step (`before_step`),
+/// a kinematic one's as it moves.
+glm::vec3 velocity_at(const btCollisionObject* object, const btVector3& point, bool before_step) {
     const btRigidBody* body = btRigidBody::upcast(object);
     if (!body) return glm::vec3(0.0f);
-    return to_glm(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+    const btVector3 arm = point - body->getCenterOfMassPosition();
+    const Body* owner = PhysicsWorld::Impl::body_from(object);
+    if (before_step && owner && owner->kind == BodyKind::Dynamic)
+        return to_glm(owner->velocity_before + owner->spin_before.cross(arm));
+    return to_glm(body->getVelocityInLocalPoint(arm));
 }
 
 }  // namespace
@@ -242,8 +269,8 @@ void PhysicsWorld::Impl::sample_contacts() {
         if (cp.getDistance() > touch_distance_m) continue;
         const btVector3 point = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
         // Bullet's normal lies on body 1 and points towards body 0.
-        contacts.touch(*b0->object, *b1->object, to_glm(point), to_glm(cp.m_normalWorldOnB), velocity_at(o0, point),
-                       velocity_at(o1, point));
+        contacts.touch(*b0->object, *b1->object, to_glm(point), to_glm(cp.m_normalWorldOnB), velocity_at(o0, point, true),
+                       velocity_at(o1, point, true));
     }
     contacts.end_step();
 }
@@ -254,7 +281,7 @@ void PhysicsWorld::Impl::record_move_contact(Body& character, const btCollisionO
     Body* other = body_from(hit);
     if (!other || other == &character) return;
     contacts.touch(*character.object, *other->object, to_glm(point), to_glm(normal_towards_character),
-                   character_velocity, velocity_at(hit, point));
+                   character_velocity, velocity_at(hit, point, false));
 }
 
 }  // namespace st

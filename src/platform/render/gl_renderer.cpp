@@ -29,19 +29,19 @@ unsigned upload_atlas(const FontAtlas& font) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // No mipmaps: averaged distances thin out small text until its strokes vanish.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
 }
 
-std::vector<uint8_t> read_rgba(const gl::FrameTarget& target) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+std::vector<uint8_t> read_rgba(unsigned framebuffer, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
@@ -69,7 +69,7 @@ struct GlRenderer::Impl {
         frame_open = true;
         frame_stats = {};
         if (window.offscreen()) {
-            offscreen_frame.ensure(std::max(screen.width, 1), std::max(screen.height, 1), false);
+            offscreen_frame.ensure(std::max(screen.width, 1), std::max(screen.height, 1), false, options.msaa_samples);
             frame = offscreen_frame.target(false);
         } else {
             frame = {0, window.drawable_width(), window.drawable_height(), false};
@@ -80,6 +80,19 @@ struct GlRenderer::Impl {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(empty_frame_color[0], empty_frame_color[1], empty_frame_color[2], empty_frame_color[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    /// The frame as drawn so far, rows from the bottom up.
+    std::vector<uint8_t> read_frame() {
+        // Offscreen, the last presented frame stays readable until the next one begins (a
+        // screenshot at exit); a window's back buffer means nothing once it is shown.
+        const bool last_offscreen_frame = !frame_open && window.offscreen() && offscreen_frame.width() > 0;
+        if (!last_offscreen_frame) begin_frame();
+        if (!window.offscreen()) return read_rgba(0, frame.width, frame.height);
+        offscreen_frame.resolve();
+        std::vector<uint8_t> pixels = read_rgba(offscreen_frame.read_framebuffer(), frame.width, frame.height);
+        if (frame_open) glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+        return pixels;
     }
 
     struct Target {
@@ -139,9 +152,8 @@ void GlRenderer::present() {
 }
 
 Image GlRenderer::capture_frame() {
-    impl_->begin_frame();
+    const std::vector<uint8_t> bottom_up = impl_->read_frame();
     const gl::FrameTarget& f = impl_->frame;
-    const std::vector<uint8_t> bottom_up = read_rgba(f);
     Image image(f.width, f.height);
     const size_t row = static_cast<size_t>(f.width) * 4;
     for (int y = 0; y < f.height; ++y)
@@ -151,9 +163,8 @@ Image GlRenderer::capture_frame() {
 }
 
 bool GlRenderer::save_screenshot(const std::filesystem::path& file, std::string& error) {
-    impl_->begin_frame();
+    const std::vector<uint8_t> bottom_up = impl_->read_frame();
     const gl::FrameTarget& f = impl_->frame;
-    const std::vector<uint8_t> bottom_up = read_rgba(f);
     return save_png_bottom_up(file, f.width, f.height, bottom_up.data(), error);
 }
 
@@ -168,7 +179,7 @@ RenderTexture& GlRenderer::render_texture(std::string_view texture_name, int wid
     t.texture.width_ = std::max(width, 1);
     t.texture.height_ = std::max(height, 1);
     const unsigned before = t.framebuffer.color_texture();
-    t.framebuffer.ensure(t.texture.width_, t.texture.height_, true);
+    t.framebuffer.ensure(t.texture.width_, t.texture.height_, true, impl_->options.msaa_samples);
     if (t.framebuffer.color_texture() != before)
         impl_->textures.set_render_texture(texture_name, t.framebuffer.color_texture(), t.texture.width_, t.texture.height_);
     return t.texture;
@@ -179,20 +190,25 @@ void GlRenderer::render_camera(Camera& camera, RenderTexture& target, bool with_
     if (it == impl_->targets.end()) return;
     impl_->scene->draw_camera(camera.scene(), camera, it->second->framebuffer.target(true),
                               with_sky ? gl::Background::Sky : gl::Background::Transparent);
+    it->second->framebuffer.resolve();
     if (impl_->frame_open) glBindFramebuffer(GL_FRAMEBUFFER, impl_->frame.framebuffer);
 }
 
 Image GlRenderer::read_pixels(const RenderTexture& target) {
     auto it = impl_->targets.find(target.texture_name());
     if (it == impl_->targets.end()) return {};
-    const gl::FrameTarget t = it->second->framebuffer.target(true);
+    const gl::Framebuffer& fb = it->second->framebuffer;
     Image image;
-    image.width = t.width;
-    image.height = t.height;
-    image.rgba = read_rgba(t);  // drawn upside down: the first row read is the top
+    image.width = fb.width();
+    image.height = fb.height();
+    image.rgba = read_rgba(fb.read_framebuffer(), fb.width(), fb.height());  // drawn upside down: the top row comes first
     if (impl_->frame_open) glBindFramebuffer(GL_FRAMEBUFFER, impl_->frame.framebuffer);
     return image;
 }
+
+void GlRenderer::set_msaa_samples(int samples) { impl_->options.msaa_samples = samples; }
+
+void GlRenderer::finish() { glFinish(); }
 
 const RenderStats& GlRenderer::stats() const { return impl_->last_stats; }
 const FontAtlas* GlRenderer::font() const { return impl_->font.get(); }

@@ -2,10 +2,11 @@
 // window, reads frames back for screenshots, and renders chosen cameras into textures (icons
 // and maps drawn from the city).
 //
-// Each frame, after the window and this renderer are made:
+// Make it after the window (its GL context must be current) and destroy it before. Each frame:
 //   engine.on_render   = [&] { renderer.render_scene(engine.scene()); };
 //   engine.on_gui_done = [&] { renderer.draw_gui(engine.gui().draw_list()); renderer.present(); };
-// present() saves a requested screenshot, then shows the frame.
+// present() saves a requested screenshot, then shows the frame (it swaps the window's buffers:
+// do not swap again).
 //
 // What it draws: the enabled cameras of active objects, in depth order (each later camera draws
 // over the image so far, its depth cleared first; the first draws the sky); the MeshRenderers of
@@ -35,6 +36,7 @@ struct RendererOptions {
     std::filesystem::path asset_dir;  // texture files are read from here
     std::filesystem::path font_file = default_font_file();
     int shadow_map_px = 2048;
+    int msaa_samples = 4;             // a pixel's samples in our own framebuffers (smooth edges)
     float shadow_distance_m = 60.0f;  // shadows are drawn this far from the camera
 };
 
@@ -80,10 +82,12 @@ public:
     /// Saves the requested screenshot, then shows the frame.
     void present();
 
-    // Screenshots.
-    /// What the frame shows so far (call before present()), rows from the top.
+    // Screenshots: the frame as drawn so far, or offscreen after present() the frame last
+    // presented. A window's frame can only be read before present(): at other times use
+    // request_screenshot.
+    /// The frame's pixels, rows from the top.
     Image capture_frame();
-    /// Saves the frame as drawn so far as a PNG; false (and why in `error`) if it cannot.
+    /// Saves the frame as a PNG; false (and why in `error`) if it cannot.
     bool save_screenshot(const std::filesystem::path& file, std::string& error);
     /// Saves the next presented frame as a PNG (the script's screenshot command).
     void request_screenshot(std::filesystem::path file);
@@ -96,6 +100,11 @@ public:
     void render_camera(Camera& camera, RenderTexture& target, bool with_sky = true);
     /// The texture's pixels, rows from the top.
     Image read_pixels(const RenderTexture& target);
+
+    /// Changes the samples a pixel of our own framebuffers (0 or 1: none) from the next frame on.
+    void set_msaa_samples(int samples);
+    /// Waits until the GPU has finished what it was given (for benchmarks).
+    void finish();
 
     const RenderStats& stats() const;      // of the last presented frame
     const FontAtlas* font() const;         // nullptr when the font could not be read

@@ -10,8 +10,8 @@ namespace st {
 class Light final : public Component {
     ST_COMPONENT(Light)
 public:
-    glm::vec3 color{1.0f, 0.96f, 0.88f};
-    float intensity = 1.0f;       // 1: a sunny day
+    glm::vec3 color{1.0f, 0.95f, 0.85f};
+    float intensity = 0.5f;        // a sunny day: lit tops come out bright, not burnt white
     bool shadows = true;
     float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed parts get ambient light only
 

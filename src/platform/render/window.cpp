@@ -1,10 +1,13 @@
 #include "platform/render/window.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/engine_services.hpp"
 
@@ -16,6 +19,20 @@ bool has_display_variable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
+}
+
+/// Marks the GL driver's libraries (Mesa's DRI driver and LLVM under it) never to be unloaded.
+/// Mesa unloads them when the process exits, after which the leak checker of sanitizer runs
+/// finds the driver's one-time allocations unreachable and reports them as leaks.
+void keep_gl_driver_loaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* path = info->dlpi_name;
+            if (path && (std::strstr(path, "/dri/") || std::strstr(path, "libLLVM") || std::strstr(path, "libgallium")))
+                dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -51,8 +68,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    const bool multisample = !options.offscreen && options.msaa_samples > 1;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? options.msaa_samples : 0);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   w->options_.width, w->options_.height, flags);
+    if (!w->window_ && multisample) {  // no smooth edges on this display: plain pixels will do
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w->options_.width, w->options_.height, flags);
+    }
     if (!w->window_) {
         error = std::string("shapetown: cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -64,6 +90,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    keep_gl_driver_loaded();
     SDL_GL_SetSwapInterval(options.offscreen || !options.vsync ? 0 : 1);
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->gl_version_ = version ? version : "";
@@ -96,6 +123,9 @@ void Window::refresh_drawable_size() {
         drawable_height_ = options_.height;
     } else {
         SDL_GL_GetDrawableSize(window_, &drawable_width_, &drawable_height_);
+        int window_width = 0, window_height = 0;
+        SDL_GetWindowSize(window_, &window_width, &window_height);
+        drawable_scale_ = window_width > 0 ? static_cast<float>(drawable_width_) / static_cast<float>(window_width) : 1.0f;
     }
     if (screen_) {
         screen_->width = drawable_width_;

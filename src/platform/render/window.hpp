@@ -23,7 +23,8 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool offscreen = false;
-    bool vsync = true;  // windowed only
+    bool vsync = true;     // windowed only
+    int msaa_samples = 4;  // windowed only (offscreen, the renderer smooths its own framebuffer)
 };
 
 class Window {
@@ -41,6 +42,9 @@ public:
 
     int drawable_width() const { return drawable_width_; }
     int drawable_height() const { return drawable_height_; }
+    /// Drawable pixels per window coordinate (2 on many high-DPI screens): mouse and touch
+    /// positions arrive in window coordinates.
+    float drawable_scale() const { return drawable_scale_; }
     bool offscreen() const { return options_.offscreen; }
     /// "OpenGL ES 3.0 Mesa ..." as the driver reports it.
     const std::string& gl_version() const { return gl_version_; }
@@ -77,6 +81,7 @@ private:
     std::string gl_version_;
     Screen* screen_ = nullptr;
     int drawable_width_ = 0, drawable_height_ = 0;
+    float drawable_scale_ = 1.0f;
     bool fullscreen_ = false;
     bool close_requested_ = false;
     bool minimized_ = false;

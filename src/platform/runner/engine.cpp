@@ -34,6 +34,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     services_.ads = &ads_;
     services_.trace = &trace_;
     services_.gui = &gui_;
+    services_.audio = &audio_;
     services_.language = &config_.language;
     services_.screen = config_.screen;
 
@@ -98,6 +99,7 @@ void Engine::frame(Microseconds unscaled_delta_us) {
     scene.run_late_update();
     if (physics_) physics_->deliver_contacts(scene);
     scene.run_starts();
+    audio_.update(services_.render.cameras, us_to_seconds(unscaled_delta_us));
     if (on_render) on_render();
     scene.run_gui([this] {
         gui_.begin_component();

@@ -11,7 +11,7 @@
 //   6. timed routines
 //   7. the animators sample their parameters; IK pass; root motion
 //   8. late updates, then the collision calls of the character's moves made in them
-//   9. rendering
+//   9. sound follows the listener and the sources; rendering
 //  10. GUI passes
 //  11. the memory of what was destroyed this frame is freed
 #pragma once
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ads/ad_service.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/engine_services.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/input/input.hpp"
@@ -74,6 +75,7 @@ public:
     AdService& ads() { return ads_; }
     Trace& trace() { return trace_; }
     Gui& gui() { return gui_; }
+    AudioSystem& audio() { return audio_; }  // the null backend until a windowed run opens a device
     const EngineConfig& config() const { return config_; }
 
     void set_physics(PhysicsSimulation* physics) { physics_ = physics; }
@@ -102,6 +104,7 @@ private:
     Device device_;
     AdService ads_;
     Gui gui_;
+    AudioSystem audio_;  // before the scene: its sources report to it until they are gone
     std::unique_ptr<PreferenceStore> prefs_;
     EngineServices services_;
     std::unique_ptr<Scene> scene_;

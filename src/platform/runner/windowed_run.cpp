@@ -41,6 +41,7 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     GlRenderer renderer(*window, engine.services().screen, renderer_options);
     SdlInput sdl_input;
     engine.device().set_keep_screen_awake(engine.device().keep_screen_awake());  // video is up now
+    if (!options.offscreen) engine.audio().open_device(options.asset_dir);  // offscreen runs are headless: no sound
 
     script.on_screenshot = [&renderer](const std::string& file) {
         renderer.request_screenshot(file);
@@ -52,9 +53,7 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     auto events = [&] {
         window->pump_events([&](const SDL_Event& e) {
             const Screen& screen = engine.services().screen;
-            const float scale = 1.0f;  // SDL gives window coordinates; the drawable matches on this platform
-            sdl_input.feed(e, engine.input(), screen, scale);
-            if (e.type == SDL_QUIT) engine.device().quit();
+            sdl_input.feed(e, engine.input(), screen, window->drawable_scale());  // window points to pixels
         });
         if (sdl_input.take_start_pressed())
             if (TouchControls* touch = engine.services().touch_controls) touch->script_zone(pause_zone, true, true);
@@ -78,14 +77,14 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     while (!engine.quit_requested() && !window->close_requested() && !script.failed()) {
         if (options.seconds && engine.clock().unscaled_s() >= *options.seconds) break;
         if (!options.offscreen && window->minimized()) {
-            // Suspended: no frames, and the clock does not see the time away.
+            // Suspended: no frames, no sound, and the clock does not see the time away.
+            engine.audio().suspend();
             SDL_WaitEventTimeout(nullptr, 100);
-            window->pump_events([&](const SDL_Event& e) {
-                if (e.type == SDL_QUIT) engine.device().quit();
-            });
+            window->pump_events();
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        engine.audio().resume();
         if (options.offscreen) {
             engine.frame();
         } else {

@@ -187,6 +187,7 @@ void TouchControls::onGUI() {
     if (!gui) return;
     const Screen& screen = scene().services().screen;
     const int label_size = std::max(12, static_cast<int>(std::min(screen.width, screen.height) * 0.035f));
+    gui->skin().box_background = glm::vec4(0);  // the icons are round buttons of their own
     for (int i = 0; i < zone_count; ++i) {
         const glm::vec4 r = zone_rect_pixels(i);
         if (r.z <= 0 || r.w <= 0) continue;  // the inert zones are not drawn

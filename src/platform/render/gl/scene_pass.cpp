@@ -56,13 +56,13 @@ WorldLook resolve_world_look(const RenderLists& lists) {
         look.shadows = light->shadows && light->shadowStrength > 0.0f;
         look.shadow_strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     } else {
-        const Light defaults;
+        static const Light defaults;  // its settings only: it is on no object
         look.to_sun = -default_sun_direction;
         look.sun_color = defaults.color * defaults.intensity;
         look.shadows = defaults.shadows;
         look.shadow_strength = defaults.shadowStrength;
     }
-    const Environment defaults;
+    static const Environment defaults;
     const Environment* env = first_enabled(lists.environments);
     if (!env) env = &defaults;
     look.sky = env->skyColor;

@@ -132,12 +132,14 @@ const char* const sky_fragment_shader =
     "    o_color = vec4(color, 1.0);\n"
     "}\n";
 
-// Distance-field glyphs: the outline lies at 0.5; the edge is as wide as the field changes over
-// one pixel of the screen, so text is crisp at any size.
+// Distance-field glyphs: the outline lies at 0.5 and the edge ramps over one pixel of the
+// screen, so text is crisp at any size; small text moves its edge out a little so that strokes
+// thinner than a pixel keep their weight.
 #define ST_SDF_COVERAGE                                               \
     "float coverage(float distance) {\n"                              \
-    "    float width = max(fwidth(distance) * 0.75, 1.0 / 255.0);\n"  \
-    "    return smoothstep(0.5 - width, 0.5 + width, distance);\n"    \
+    "    float width = max(fwidth(distance), 1.0 / 255.0);\n"         \
+    "    float edge = 0.5 - min(width * 0.25, 0.1);\n"                \
+    "    return smoothstep(edge - 0.5 * width, edge + 0.5 * width, distance);\n" \
     "}\n"
 
 const char* const text3d_vertex_shader =
