@@ -399,7 +399,14 @@ def make_intro():
         shape_obj("IntroCube", "box", (5.5, -0.5, 0), (2, 2, 2), SHAPE_COLOURS[6], rotation=(0, 30, 0)),
         shape_obj("IntroTorus", "torus", (9, 0, 0), (2.8, 0.8, 2.8), SHAPE_COLOURS[3], rotation=(70, 0, 0)),
     ]
-    return obj(position=title_at, components=[text("Shape Town", 3.0, (1, 0.85, 0.2))],
+    # The game's name on the screen in both languages (the Hebrew stored in visual order).
+    titles = [
+        {"type": "GuiLabel", "text": "Shape Town", "rect": [0.1, 0.06, 0.9, 0.2], "font_size": 44,
+         "color": [1, 0.95, 0.6]},
+        {"type": "GuiLabel", "text": "תורוצה ריע", "rect": [0.1, 0.2, 0.9, 0.3], "font_size": 36,
+         "color": [1, 1, 1]},
+    ]
+    return obj(position=title_at, components=titles,
                children=[obj("IntroCamera", position=(0, 1, -22), rotation=(2, 0, 0), components=[camera(55, 2)])]
                + decorations)
 

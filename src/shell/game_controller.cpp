@@ -1,6 +1,7 @@
 #include "shell/game_controller.hpp"
 
 #include "platform/engine_services.hpp"
+#include "platform/gui/gui_label.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
@@ -12,12 +13,7 @@
 
 namespace st {
 
-float text_scale_for_width(float screen_width) {
-    if (screen_width <= 480) return 0.75f;
-    if (screen_width > 1080) return 2.0f;
-    if (screen_width > 720) return 1.5f;
-    return 1.0f;
-}
+float text_scale_for_width(float screen_width) { return gui_text_scale(screen_width); }
 
 void GameController::visit(FieldVisitor& v) {
     v.field("player_orig", player_orig);

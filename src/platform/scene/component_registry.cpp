@@ -12,6 +12,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/text3d.hpp"
 #include "platform/touch/touch_controls.hpp"
+#include "platform/gui/gui_label.hpp"
 
 namespace st {
 
@@ -39,6 +40,7 @@ void register_platform_components(ComponentRegistry& registry) {
     registry.add<HingeJoint>();
     registry.add<CharacterController>();
     registry.add<TouchControls>();
+    registry.add<GuiLabel>();
 }
 
 }  // namespace st

@@ -1,0 +1,59 @@
+// The first city as the player sees it, drawn offscreen at 1280x720 through the game's own
+// frame loop: the player spawned at a seeded spawn point, the touch controls on screen. Reports
+// the frame time (median of the repetitions) and the draw calls of a frame as a counter.
+//
+//   st_city_render_bench [benchmark options]
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game_components.hpp"
+#include "platform/render/gl_renderer.hpp"
+#include "platform/render/window.hpp"
+#include "platform/runner/engine.hpp"
+#include "platform/scene/scene_file.hpp"
+
+namespace {
+
+using namespace st;
+
+void BM_RenderFirstCity(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EngineConfig config;
+    config.data_dir = std::filesystem::temp_directory_path() / "shapetown-city-bench";
+    config.language.lang_option = "en";
+    Engine engine(config);
+    ComponentRegistry registry;
+    register_game_components(registry);
+    load_scene_file(engine.scene(), registry, std::filesystem::path(ST_ASSET_DIR) / "scenes/city.json");
+
+    WindowOptions options;
+    options.offscreen = true;
+    options.width = 1280;
+    options.height = 720;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    window->attach_screen(&engine.services().screen);
+    GlRenderer renderer(*window, engine.services().screen, {.asset_dir = ST_ASSET_DIR});
+    engine.on_render = [&] { renderer.render_scene(engine.scene()); };
+    engine.on_gui_done = [&] {
+        renderer.draw_gui(engine.gui().draw_list());
+        renderer.present();
+    };
+    engine.run_for(7.5);  // past the intro: the player and the controls are there
+    for (auto _ : state) {
+        engine.frame();
+        renderer.finish();
+    }
+    state.counters["draw_calls"] = renderer.stats().draw_calls;
+    state.counters["meshes_drawn"] = renderer.stats().meshes_drawn;
+    state.counters["meshes_culled"] = renderer.stats().meshes_culled;
+}
+BENCHMARK(BM_RenderFirstCity)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
