@@ -27,10 +27,13 @@ public:
     }
 
     /// A number in [min, max]: both ends can come.
-    float range(float min, float max) {
-        constexpr uint32_t steps = (1u << 24) - 1;  // 2^24 evenly spaced values, both ends included
-        const uint32_t r = static_cast<uint32_t>(next() >> 40);
-        const double unit = static_cast<double>(r) / steps;
+    float range(float min, float max) { return in_closed_range(static_cast<uint32_t>(next() >> 40), min, max); }
+
+    /// The float range's mapping: 24 random bits onto 2^24 evenly spaced values from min to max,
+    /// both ends included (0 gives min, all ones gives max).
+    static float in_closed_range(uint32_t bits24, float min, float max) {
+        constexpr uint32_t steps = (1u << 24) - 1;
+        const double unit = static_cast<double>(bits24 & steps) / steps;
         return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
     }
 
