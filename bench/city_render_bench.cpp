@@ -54,6 +54,6 @@ void BM_RenderFirstCity(benchmark::State& state) {
     state.counters["meshes_drawn"] = renderer.stats().meshes_drawn;
     state.counters["meshes_culled"] = renderer.stats().meshes_culled;
 }
-BENCHMARK(BM_RenderFirstCity)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFirstCity)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
