@@ -1,5 +1,6 @@
 // Turns the runner's command line into Options, refusing anything it cannot honour with one clear line.
 #include "platform/runner/options.hpp"
+#include "platform/runner/parse_number.hpp"
 
 #include <cassert>
 #include <charconv>
@@ -13,23 +14,6 @@ namespace {
 constexpr std::string_view program_name = "shapetown";
 constexpr int max_window_side_px = 16384;
 constexpr int max_fps = 1000;
-
-template <typename Integer>
-std::optional<Integer> parse_whole(std::string_view text) {
-    Integer value{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-    return value;
-}
-
-std::optional<double> parse_finite(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 std::optional<int> parse_in_range(std::string_view text, int low, int high) {
     auto value = parse_whole<int>(text);

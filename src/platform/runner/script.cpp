@@ -1,5 +1,6 @@
 // Reads the runner's input script line by line, checking each command's words and ranges.
 #include "platform/runner/script.hpp"
+#include "platform/runner/parse_number.hpp"
 
 #include <array>
 #include <cerrno>
@@ -28,21 +29,7 @@ struct LineError {
 
 std::string quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::optional<double> parse_finite(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<int> parse_int(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-    return value;
-}
+std::optional<int> parse_int(std::string_view text) { return parse_whole<int>(text); }
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
 
