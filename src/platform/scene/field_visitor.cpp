@@ -76,14 +76,15 @@ protected:
         std::visit(
             [&](auto to) {
                 using P = decltype(to);
-                if constexpr (std::is_same_v<P, ComponentRefField>) return;  // handled above
-                else {
-                auto* src = std::get<P>(source);
-                if constexpr (std::is_same_v<P, SceneRef*>) *to = remap_.object(*src);
-                else if constexpr (std::is_same_v<P, std::vector<SceneRef>*>) {
+                if constexpr (std::is_same_v<P, ComponentRefField>) {
+                    return;  // handled above
+                } else if constexpr (std::is_same_v<P, SceneRef*>) {
+                    *to = remap_.object(*std::get<P>(source));
+                } else if constexpr (std::is_same_v<P, std::vector<SceneRef>*>) {
                     to->clear();
-                    for (const SceneRef& r : *src) to->push_back(remap_.object(r));
-                } else *to = *src;
+                    for (const SceneRef& r : *std::get<P>(source)) to->push_back(remap_.object(r));
+                } else {
+                    *to = *std::get<P>(source);
                 }
             },
             field);
