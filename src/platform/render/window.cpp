@@ -138,6 +138,15 @@ bool Window::handle_event(const SDL_Event& event) {
     case SDL_QUIT:
         close_requested_ = true;
         return true;
+    // A phone sends the app to the background: suspended as if minimised until it comes back.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        minimized_ = true;
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        minimized_ = false;
+        refresh_drawable_size();
+        return true;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
