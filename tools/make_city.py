@@ -825,26 +825,49 @@ STREETS = [
     ("Street_Harbour", (10, 100), 190, STREET_WIDTH_M),
 ]
 
-# Buildings: centre (x, z), size (x, height, z), colour.
+# Buildings: centre (x, z), size (x, height, z), wall colour, roof colour, door colour.
+# Walls in sunny, friendly tints; roofs in warm clay and orange; doors that stand out from their wall.
+CLAY = (0.86, 0.36, 0.26)
+ORANGE_ROOF = (0.95, 0.52, 0.22)
+RED_ROOF = (0.8, 0.24, 0.22)
+BROWN_ROOF = (0.7, 0.38, 0.24)
 BUILDINGS = [
-    ((-55, -40), (14, 12, 18), (0.85, 0.55, 0.45)),
-    ((-22, -45), (16, 20, 14), (0.7, 0.75, 0.85)),
-    ((-52, 42), (14, 16, 14), (0.9, 0.8, 0.55)),
-    ((-28, 48), (12, 10, 12), (0.6, 0.8, 0.65)),
-    ((-50, 82), (16, 14, 14), (0.8, 0.6, 0.7)),
-    ((-20, 82), (12, 22, 12), (0.65, 0.65, 0.75)),
-    ((15, -45), (12, 12, 14), (0.9, 0.7, 0.4)),
-    ((70, -40), (16, 18, 20), (0.55, 0.7, 0.8)),
-    ((18, 30), (12, 14, 14), (0.85, 0.5, 0.5)),
-    ((72, 28), (14, 10, 16), (0.75, 0.85, 0.6)),
-    ((20, 82), (14, 16, 12), (0.7, 0.6, 0.85)),
-    ((60, 82), (16, 24, 14), (0.9, 0.85, 0.7)),
-    ((104, -20), (10, 12, 20), (0.6, 0.75, 0.9)),
-    ((104, 75), (10, 18, 14), (0.85, 0.65, 0.55)),
+    ((-55, -40), (14, 12, 18), (0.98, 0.62, 0.48), CLAY, (0.2, 0.45, 0.8)),
+    ((-22, -45), (16, 20, 14), (0.55, 0.75, 0.98), ORANGE_ROOF, (0.95, 0.75, 0.2)),
+    ((-52, 42), (14, 16, 14), (1.0, 0.86, 0.45), RED_ROOF, (0.3, 0.55, 0.9)),
+    ((-28, 48), (12, 10, 12), (0.55, 0.88, 0.62), CLAY, (0.9, 0.3, 0.3)),
+    ((-50, 82), (16, 14, 14), (0.98, 0.65, 0.78), BROWN_ROOF, (0.35, 0.65, 0.45)),
+    ((-20, 82), (12, 22, 12), (0.7, 0.66, 0.95), ORANGE_ROOF, (0.98, 0.8, 0.25)),
+    ((15, -45), (12, 12, 14), (1.0, 0.78, 0.42), RED_ROOF, (0.25, 0.5, 0.85)),
+    ((70, -40), (16, 18, 20), (0.45, 0.8, 0.85), CLAY, (0.95, 0.45, 0.25)),
+    ((18, 30), (12, 14, 14), (0.98, 0.55, 0.55), ORANGE_ROOF, (0.25, 0.6, 0.8)),
+    ((72, 28), (14, 10, 16), (0.72, 0.9, 0.5), RED_ROOF, (0.6, 0.35, 0.8)),
+    ((20, 82), (14, 16, 12), (0.5, 0.85, 0.8), CLAY, (1.0, 0.7, 0.25)),
+    ((60, 82), (16, 24, 14), (1.0, 0.92, 0.68), BROWN_ROOF, (0.3, 0.5, 0.85)),
+    ((104, -20), (10, 12, 20), (0.58, 0.78, 1.0), ORANGE_ROOF, (0.9, 0.35, 0.35)),
+    ((104, 75), (10, 18, 14), (1.0, 0.7, 0.55), RED_ROOF, (0.3, 0.65, 0.55)),
 ]
+# Houses up to this height get a pitched roof; taller ones a flat one with a tank on top.
+PITCHED_ROOF_MAX_HEIGHT_M = 14
+WINDOW_GLASS = (0.68, 0.88, 1.0)
+WINDOW_FRAME = (0.98, 0.97, 0.93)
+# Every third building has an awning over its door, in these stripes.
+AWNING_COLOURS = [(0.95, 0.3, 0.3), (0.25, 0.6, 0.95), (0.3, 0.75, 0.4), (0.98, 0.7, 0.2), (0.7, 0.4, 0.85)]
 
 # The places where a movie may be watched, beside the streets.
 MOVIES_PLACES = [(-64.0, 0.0, 30.0), (50.0, 0.0, 9.0), (83.0, 0.0, 80.0)]
+
+# Colours of the ground.
+GRASS = (0.45, 0.78, 0.34)
+PARK_GRASS = (0.52, 0.84, 0.38)
+ASPHALT = (0.4, 0.42, 0.48)
+PAVEMENT = (0.9, 0.86, 0.78)
+PAVEMENT_WIDTH_M = 1.6
+WATER = (0.25, 0.62, 0.95)
+
+# The little park, between the north and harbour streets: centre (x, z) and size (x, z).
+PARK_CENTRE = (40.0, 81.5)
+PARK_SIZE = (19.0, 21.0)
 
 
 def spawn_points_off_streets():
@@ -858,33 +881,335 @@ def spawn_points_off_streets():
 def make_ground():
     return [
         obj("Ground", position=(10, GROUND_TOP_Y - 0.5, 20),
-            components=[mesh("box", (220, 1, 220), (0.42, 0.68, 0.33), shadows=False),
+            components=[mesh("box", (220, 1, 220), GRASS, shadows=False),
                         box_collider((220, 1, 220))]),
         obj("ShapesPlaza", position=(SHAPES_PLACE[0], STREET_TOP_Y + 0.001, SHAPES_PLACE[2]),
-            components=[mesh("box", (30, 0.012, 24), (0.85, 0.82, 0.75), shadows=False)]),
+            components=[mesh("box", (30, 0.012, 24), (0.96, 0.88, 0.72), shadows=False)]),
         obj("Lake", position=(-50, GROUND_TOP_Y + 0.004, 117),
-            components=[mesh("box", (60, 0.01, 14), (0.2, 0.5, 0.85), alpha=0.85, shadows=False)]),
+            components=[mesh("box", (60, 0.01, 14), WATER, alpha=0.85, shadows=False)]),
     ]
 
 
 def make_streets():
     thickness = 0.01
     return [obj(name, position=(x, STREET_TOP_Y - thickness / 2, z),
-                components=[mesh("box", (sx, thickness, sz), (0.32, 0.33, 0.36), shadows=False),
+                components=[mesh("box", (sx, thickness, sz), ASPHALT, shadows=False),
                             box_collider((sx, thickness, sz))])
             for name, (x, z), sx, sz in STREETS]
 
 
+def make_pavements():
+    """Pale pavements along both sides of every street, just under the street's surface, so the
+    streets draw over them where they cross."""
+    top = (GROUND_TOP_Y + STREET_TOP_Y) / 2
+    thickness = 0.004
+    strips = []
+    for name, (x, z), sx, sz in STREETS:
+        along_z = sz > sx
+        for side in (-1, 1):
+            if along_z:
+                at = (x + side * (sx / 2 + PAVEMENT_WIDTH_M / 2), top - thickness / 2, z)
+                size = (PAVEMENT_WIDTH_M, thickness, sz + 2 * PAVEMENT_WIDTH_M)
+            else:
+                at = (x, top - thickness / 2, z + side * (sz / 2 + PAVEMENT_WIDTH_M / 2))
+                size = (sx + 2 * PAVEMENT_WIDTH_M, thickness, PAVEMENT_WIDTH_M)
+            strips.append(shape_obj(f"{name}_{'AB'[side > 0]}", "box", at, size, PAVEMENT))
+    for strip in strips:
+        strip["components"][0]["castShadows"] = False
+    return obj("Pavements", children=strips)
+
+
+def nearest_street_side(centre, size_x, size_z):
+    """The wall of a building that faces its nearest street: (axis 'x' or 'z', sign)."""
+    x, z = centre
+    best = None
+    for _, (cx, cz), sx, sz in STREETS:
+        gap_x = max(abs(cx - x) - (sx + size_x) / 2, 0.0)
+        gap_z = max(abs(cz - z) - (sz + size_z) / 2, 0.0)
+        # Only streets that run past the wall count: overlapping along one axis, apart along the other.
+        if gap_x > 0 and gap_z == 0:
+            candidate = (gap_x, "x", 1 if cx > x else -1)
+        elif gap_z > 0 and gap_x == 0:
+            candidate = (gap_z, "z", 1 if cz > z else -1)
+        else:
+            continue
+        if best is None or candidate[0] < best[0]:
+            best = candidate
+    return best[1], best[2]
+
+
+class Wall:
+    """Positions and sizes on one outer wall of a box centred at the origin, given as
+    (along the wall, up, out of the wall)."""
+
+    def __init__(self, axis, sign, size):
+        self.axis, self.sign = axis, sign
+        sx, sy, sz = size
+        self.width = sz if axis == "x" else sx
+        self.half_depth = (sx if axis == "x" else sz) / 2
+        self.bottom = -sy / 2
+
+    def at(self, along, up, out):
+        o = self.sign * (self.half_depth + out)
+        y = self.bottom + up
+        # Looking at the wall from the street, "along" runs to the viewer's right.
+        return (o, y, -self.sign * along) if self.axis == "x" else (self.sign * along, y, o)
+
+    def size(self, along, up, out):
+        return (out, up, along) if self.axis == "x" else (along, up, out)
+
+
+def building_front(k, wall, height, door_colour):
+    """The door, windows and (on some) an awning on the street side of a building."""
+    parts = [shape_obj("Door", "box", wall.at(0, 1.3, 0.04), wall.size(1.6, 2.6, 0.12), door_colour),
+             shape_obj("DoorStep", "box", wall.at(0, 0.06, 0.35), wall.size(2.2, 0.12, 0.7), (0.85, 0.82, 0.78))]
+    columns = 3 if wall.width >= 13 else 2
+    rows = max(1, min(3, int((height - 3) // 4)))
+    spacing = wall.width / (columns + 1)
+    for row in range(rows):
+        up = 4.6 + row * (height - 6.5) / max(rows - 1, 1) if rows > 1 else 4.6
+        for col in range(columns):
+            along = (col + 1) * spacing - wall.width / 2
+            parts.append(shape_obj(f"Window_{row}_{col}", "box", wall.at(along, up, 0.04),
+                                   wall.size(1.5, 1.7, 0.1), WINDOW_GLASS))
+    if k % 3 == 0:
+        colour = AWNING_COLOURS[(k // 3) % len(AWNING_COLOURS)]
+        parts.append(shape_obj("Awning", "box", wall.at(0, 3.1, 0.7), wall.size(3.4, 0.14, 1.4), colour))
+        parts.append(shape_obj("AwningFringe", "box", wall.at(0, 2.9, 1.38), wall.size(3.4, 0.4, 0.06),
+                               WINDOW_FRAME))
+    return parts
+
+
+def building_roof(size, wall, colour):
+    sx, sy, sz = size
+    if sy <= PITCHED_ROOF_MAX_HEIGHT_M:
+        # A prism's ridge runs along its local Z: turned, it runs along the street side.
+        rise = min(sx, sz) * 0.35
+        turned = wall.axis == "z"
+        span = (sz + 0.8, rise, sx + 0.8) if turned else (sx + 0.8, rise, sz + 0.8)
+        return [shape_obj("Roof", "prism", (0, sy / 2 + rise / 2, 0), span, colour,
+                          rotation=(0, 90, 0) if turned else None)]
+    return [shape_obj("Roof", "box", (0, sy / 2 + 0.25, 0), (sx + 0.5, 0.5, sz + 0.5), colour),
+            shape_obj("WaterTank", "cylinder", (sx * 0.2, sy / 2 + 1.4, -sz * 0.2), (2.2, 1.8, 2.2),
+                      (0.92, 0.6, 0.35))]
+
+
 def make_buildings(clearance):
     buildings = []
-    for k, ((x, z), (sx, sy, sz), colour) in enumerate(BUILDINGS):
+    for k, ((x, z), (sx, sy, sz), colour, roof, door) in enumerate(BUILDINGS):
         name = f"Building_{k}"
         clearance.add(name, (x, 0, z), sx, sz)
+        wall = Wall(*nearest_street_side((x, z), sx, sz), (sx, sy, sz))
         buildings.append(obj(name, position=(x, GROUND_TOP_Y + sy / 2, z),
                              components=[mesh("box", (sx, sy, sz), colour), box_collider((sx, sy, sz))],
-                             children=[shape_obj("Roof", "box", (0, sy / 2 + 0.15, 0), (sx + 0.4, 0.3, sz + 0.4),
-                                                 (0.35, 0.3, 0.3))]))
+                             children=building_roof((sx, sy, sz), wall, roof) + building_front(k, wall, sy, door)))
     return buildings
+
+
+# ---------------------------------------------------------------------------------------------
+# Trees, lamps, benches and flowers: where they may stand.
+
+
+class FreeGround:
+    """Rectangles kept free of street furniture: the streets, the buildings, the missions' places."""
+
+    def __init__(self):
+        self.zones = []   # (x0, x1, z0, z1)
+
+    def keep(self, centre, size_x, size_z, margin=0.0):
+        x, z = centre[0], centre[-1]
+        self.zones.append((x - size_x / 2 - margin, x + size_x / 2 + margin,
+                           z - size_z / 2 - margin, z + size_z / 2 + margin))
+
+    def free(self, x, z, radius):
+        if not (-98 < x < 118 and -88 < z < 128):
+            return False
+        for x0, x1, z0, z1 in self.zones:
+            if x0 - radius < x < x1 + radius and z0 - radius < z < z1 + radius:
+                return False
+        return all(math.hypot(x - px, z - pz) >= SPAWN_CLEARANCE_M + radius + 1 for px, _, pz in SPAWN_POINTS)
+
+
+def city_free_ground():
+    ground = FreeGround()
+    for _, (x, z), sx, sz in STREETS:
+        ground.keep((x, z), sx, sz, PAVEMENT_WIDTH_M + 0.3)
+    for (x, z), (sx, _, sz), *_ in BUILDINGS:
+        ground.keep((x, z), sx, sz, 2.0)
+    ground.keep(SHAPES_PLACE, 30, 24, 1.0)
+    ground.keep(BOWLING_PLACE, 6, 32)
+    ground.keep(add(GULOT_PLACE, (0, 0, -2)), 10, 14)
+    ground.keep(add(FOOTBALL_PLACE, (-6, 0, 0)), 22, 16)
+    ground.keep(add(BOAT_PLACE, (0, 0, 4)), 12, 18)
+    ground.keep(add(RUN_START, (0, 0, RUN_LENGTH_M / 2)), 15, RUN_LENGTH_M + 6)
+    ground.keep(BUILDING_CUBES_PLACE, 16, 16)
+    ground.keep(STATUE_PLACE, 6, 6)
+    ground.keep((-50, 117), 60, 14, 2.0)   # the lake
+    for spot in MOVIES_PLACES + PYRAMID_SPOTS + PRISM_SPOTS:
+        ground.keep(spot, 5, 5)
+    return ground
+
+
+TRUNK = (0.58, 0.38, 0.22)
+LEAF_GREENS = [(0.3, 0.72, 0.3), (0.42, 0.8, 0.3), (0.25, 0.66, 0.38), (0.5, 0.82, 0.35)]
+BLOSSOM = (0.98, 0.66, 0.8)
+
+
+def tree(name, x, z, k, clearance, blossom=False):
+    """A trunk with a round crown, or every fourth one a pine's cone; solid at the trunk."""
+    trunk_h = 1.8 + 0.3 * (k % 3)
+    pine = k % 4 == 3 and not blossom
+    colour = BLOSSOM if blossom else LEAF_GREENS[k % len(LEAF_GREENS)]
+    if pine:
+        crown = shape_obj("Crown", "cone", (0, trunk_h / 2 + 1.6, 0), (2.6, 4.2, 2.6), (0.2, 0.58, 0.32))
+    else:
+        d = 3.3 + 0.4 * (k % 2)
+        crown = shape_obj("Crown", "sphere", (0, trunk_h / 2 + d * 0.38, 0), (d, d * 0.92, d), colour)
+    clearance.add_round(name, (x, 0, z), 0.3)
+    return obj(name, position=(x, GROUND_TOP_Y + trunk_h / 2, z),
+               components=[mesh("cylinder", (0.42, trunk_h, 0.42), TRUNK), box_collider((0.5, trunk_h, 0.5))],
+               children=[crown])
+
+
+def street_tree_spots(ground):
+    """Every so often along both sides of each street, on the grass just past the pavement."""
+    spots = []
+    offset = STREET_WIDTH_M / 2 + PAVEMENT_WIDTH_M + 1.9
+    step = 20.0
+    for _, (x, z), sx, sz in STREETS:
+        along_z = sz > sx
+        length = sz if along_z else sx
+        count = int(length // step)
+        for side in (-1, 1):
+            for i in range(count):
+                t = -length / 2 + (i + 0.5 + 0.25 * side) * length / count
+                px, pz = (x + side * offset, z + t) if along_z else (x + t, z + side * offset)
+                if ground.free(px, pz, 1.6) and all(math.hypot(px - qx, pz - qz) > 8 for qx, qz in spots):
+                    spots.append((px, pz))
+    return spots
+
+
+def make_trees(clearance, ground):
+    trees = [tree(f"Tree_{k}", x, z, k, clearance) for k, (x, z) in enumerate(street_tree_spots(ground))]
+    return obj("Trees", children=trees)
+
+
+def lamp(name, x, z, clearance):
+    height = 4.2
+    clearance.add_round(name, (x, 0, z), 0.2)
+    return obj(name, position=(x, GROUND_TOP_Y + height / 2, z),
+               components=[mesh("cylinder", (0.18, height, 0.18), (0.2, 0.32, 0.5)),
+                           box_collider((0.3, height, 0.3))],
+               children=[shape_obj("Lantern", "sphere", (0, height / 2 + 0.25, 0), (0.6, 0.6, 0.6), (1.0, 0.93, 0.6))])
+
+
+def make_lamps(clearance, ground):
+    """A lamp post on one corner of every crossing, on the pavement."""
+    lamps = []
+    corner = STREET_WIDTH_M / 2 + PAVEMENT_WIDTH_M / 2
+    vertical = [s for s in STREETS if s[3] > s[2]]
+    horizontal = [s for s in STREETS if s[2] > s[3]]
+    for i, (_, (vx, _), _, _) in enumerate(vertical):
+        for j, (_, (_, hz), _, _) in enumerate(horizontal):
+            sx, sz = ((1, 1), (-1, 1), (1, -1), (-1, -1))[(i + j) % 4]
+            x, z = vx + sx * corner, hz + sz * corner
+            if all(math.hypot(x - px, z - pz) >= SPAWN_CLEARANCE_M + 1 for px, _, pz in SPAWN_POINTS):
+                lamps.append(lamp(f"Lamp_{len(lamps)}", x, z, clearance))
+    return obj("Lamps", children=lamps)
+
+
+def bench(name, x, z, turn_y, clearance):
+    """A wooden seat on two legs, its back away from the way it faces (+Z before turning)."""
+    wood = (0.85, 0.52, 0.25)
+    leg = (0.3, 0.3, 0.34)
+    clearance.add_round(name, (x, 0, z), 1.0)
+    return obj(name, position=(x, GROUND_TOP_Y + 0.45, z), rotation=(0, turn_y, 0),
+               components=[mesh("box", (1.8, 0.1, 0.55), wood), box_collider((1.8, 0.9, 0.6), (0, 0, -0.05))],
+               children=[shape_obj("Back", "box", (0, 0.35, -0.27), (1.8, 0.45, 0.08), wood),
+                         shape_obj("LegLeft", "box", (-0.7, -0.23, 0), (0.1, 0.45, 0.5), leg),
+                         shape_obj("LegRight", "box", (0.7, -0.23, 0), (0.1, 0.45, 0.5), leg)])
+
+
+FLOWERS = [(0.95, 0.25, 0.3), (1.0, 0.85, 0.2), (0.98, 0.55, 0.75), (0.7, 0.4, 0.9), (1.0, 0.98, 0.95),
+           (1.0, 0.55, 0.2)]
+
+
+def flower_bed(name, x, z, k, clearance, along_x=True):
+    """A low box of earth with a row of round flowers on it."""
+    length, width = 3.0, 1.2
+    clearance.add(name, (x, 0, z), length if along_x else width, width if along_x else length)
+    flowers = []
+    for j in range(5):
+        t = (j - 2) * 0.55
+        at = (t, 0.32, 0.15 * (-1) ** j) if along_x else (0.15 * (-1) ** j, 0.32, t)
+        flowers.append(shape_obj(f"Flower_{j}", "sphere", at, (0.42, 0.38, 0.42), FLOWERS[(k + j) % len(FLOWERS)]))
+    size = (length, 0.3, width) if along_x else (width, 0.3, length)
+    return obj(name, position=(x, GROUND_TOP_Y + 0.15, z),
+               components=[mesh("box", size, (0.55, 0.36, 0.22)), box_collider(size)], children=flowers)
+
+
+def make_benches_and_flowers(clearance, ground):
+    """Benches facing the streets and flower beds beside them, where the grass is free."""
+    # (x, z, turn toward the street): along the centre and middle streets, and the plaza's edges.
+    bench_spots = [
+        (-10.2, 40, 90), (8.2, -20, 270), (-10.2, -30, 90), (30, -5.2, 0), (-60, 12.6, 180),
+        (62, 12.6, 180), (-85.2, 40, 90), (-35, -14.2, 0),
+    ]
+    benches = []
+    beds = []
+    for x, z, turn in bench_spots:
+        if ground.free(x, z, 1.0):
+            benches.append(bench(f"Bench_{len(benches)}", x, z, turn, clearance))
+            ground.keep((x, z), 2, 2)
+    bed_spots = [
+        (-26, -15.5, True), (-44, -15.5, True), (-32, 15.5, True), (-44, 15.5, True),
+        (-10.5, 48, False), (8.5, -30, False), (24, 11.5, True), (-85.5, 50, False),
+    ]
+    for x, z, along_x in bed_spots:
+        if ground.free(x, z, 1.6):
+            beds.append(flower_bed(f"FlowerBed_{len(beds)}", x, z, len(beds), clearance, along_x))
+            ground.keep((x, z), 3, 3)
+    return [obj("Benches", children=benches), obj("FlowerBeds", children=beds)]
+
+
+def make_park(clearance, ground):
+    """A small green park with a round pond and a fountain, trees around it and benches by the water."""
+    px, pz = PARK_CENTRE
+    w, d = PARK_SIZE
+    pond = (px + 2.5, pz - 2.0)
+    parts = [
+        obj("Lawn", position=(px, GROUND_TOP_Y + 0.003, pz), components=[mesh("box", (w, 0.006, d), PARK_GRASS, shadows=False)]),
+        obj("Path", position=(px - 4.5, GROUND_TOP_Y + 0.008, pz), components=[mesh("box", (2.2, 0.006, d), PAVEMENT, shadows=False)]),
+        obj("Pond", position=(pond[0], GROUND_TOP_Y + 0.06, pond[1]),
+            components=[mesh("cylinder", (7.0, 0.12, 7.0), WATER)],
+            children=[shape_obj("Rim", "torus", (0, 0.02, 0), (7.2, 0.35, 7.2), (0.93, 0.9, 0.84))]),
+        obj("Fountain", position=(pond[0], GROUND_TOP_Y + 0.6, pond[1]),
+            components=[mesh("cylinder", (1.2, 1.2, 1.2), (0.93, 0.9, 0.84)), box_collider((1.3, 1.2, 1.3))],
+            children=[shape_obj("Bowl", "cylinder", (0, 0.75, 0), (2.0, 0.3, 2.0), (0.93, 0.9, 0.84)),
+                      obj("Splash", position=(0, 1.2, 0), components=[mesh("sphere", (0.9, 0.9, 0.9), (0.6, 0.85, 1.0), alpha=0.8)])]),
+    ]
+    clearance.add_round("the park fountain", (pond[0], 0, pond[1]), 0.7)
+    ground.keep(pond, 8, 8)
+    parts.append(bench("Bench_Park_0", pond[0], pond[1] - 5.2, 0, clearance))
+    parts.append(bench("Bench_Park_1", pond[0] + 5.2, pond[1], 270, clearance))
+    parts.append(flower_bed("FlowerBed_Park_0", px - 8, pz - 8.5, 3, clearance))
+    parts.append(flower_bed("FlowerBed_Park_1", px + 7.5, pz + 6.5, 1, clearance, along_x=False))
+    corners = [(-7.5, -8.5), (0, -9), (7.5, -8.5), (-8, 0.5), (8, 8.5), (-7.5, 9), (1, 8.5), (8, -3.5)]
+    trees = []
+    for k, (dx, dz) in enumerate(corners):
+        x, z = px + dx, pz + dz
+        if ground.free(x, z, 1.2):
+            trees.append(tree(f"ParkTree_{k}", x, z, k, clearance, blossom=k % 3 == 1))
+    return obj("Park", children=parts + trees)
+
+
+def make_light_and_sky():
+    """The sun, warm and a little brighter than the default, and a clear blue sky with soft haze."""
+    sun = {"type": "Light", "color": [1.0, 0.95, 0.84], "intensity": 0.55, "shadows": True, "shadowStrength": 0.6}
+    sky = {"type": "Environment", "skyColor": [0.28, 0.58, 0.96], "horizonColor": [0.78, 0.9, 1.0],
+           "ambientSky": [0.64, 0.68, 0.76], "ambientGround": [0.56, 0.52, 0.44],
+           "fogColor": [0.8, 0.9, 1.0], "fogDensity": 0.0032}
+    return sun, obj("Sky", components=[sky])
 
 
 def make_places(clearance):
@@ -900,25 +1225,35 @@ def make_places(clearance):
         name = f"MoviesPlace_{k}"
         clearance.add_round(name, at, 1.0)
         places.append(obj(name, tag="moviesPlace", position=at, children=[
-            shape_obj("Post", "cylinder", (0, 1.25, 0), (0.15, 2.5, 0.15), (0.3, 0.3, 0.3)),
+            shape_obj("Post", "cylinder", (0, 1.25, 0), (0.15, 2.5, 0.15), (0.25, 0.35, 0.55)),
             shape_obj("Screen", "box", (0, 3.2, 0), (3, 1.8, 0.15), (0.1, 0.1, 0.15)),
+            shape_obj("Frame", "box", (0, 3.2, 0.02), (3.3, 2.1, 0.1), (0.98, 0.7, 0.2)),
         ]))
     return places
 
 
 def make_world(clearance):
+    sun_light, sky = make_light_and_sky()
     world = [
         obj("GameController", tag="GameController", components=[
             {"type": "GameController", "player_orig": "#Player", "intro": "#Intro", "FootBallPlay": "#FootBallPlay",
              **GAME_CONTROLLER_TEXTURES},
             audio("sound/unlock", spatial=False),
         ]),
-        obj("Sun", position=(0, 80, 0), rotation=(50, 330, 0)),
+        obj("Sun", position=(0, 80, 0), rotation=(50, 330, 0), components=[sun_light]),
     ]
     world += make_places(clearance)
     world += make_ground()
     world += make_streets()
     world += make_buildings(clearance)
+    ground = city_free_ground()
+    world.append(sky)
+    world.append(make_pavements())
+    world.append(make_park(clearance, ground))
+    ground.keep(PARK_CENTRE, *PARK_SIZE)
+    world += make_benches_and_flowers(clearance, ground)
+    world.append(make_trees(clearance, ground))
+    world.append(make_lamps(clearance, ground))
     return world
 
 
