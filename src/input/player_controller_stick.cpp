@@ -47,10 +47,7 @@ void PlayerControllerStick::spawn_controls() {
 void PlayerControllerStick::start() {
     anim = ComponentRef<Animator>(object().get<Animator>());
     playerController = ComponentRef<PlayerController>(object().get<PlayerController>());
-    if (SceneObject* shell = scene().find_with_tag("GameController")) {
-        gameControllerObject = SceneRef(shell);
-        gameController = ComponentRef<GameController>(shell->get<GameController>());
-    }
+    find_game_shell(scene(), gameControllerObject, gameController);
     // The platform's main camera is the screen: its top-right corner in pixels.
     const Screen& screen = scene().services().screen;
     pointMax = {static_cast<float>(screen.width), static_cast<float>(screen.height), 0};

@@ -177,10 +177,7 @@ void PlayerController::start() {
     services.ads->initialize(gameId, false);
     loadGameState();
     set_voiceover();
-    if (SceneObject* shell = scene().find_with_tag("GameController")) {
-        gameControllerObject = SceneRef(shell);
-        gameController = ComponentRef<GameController>(shell->get<GameController>());
-    }
+    find_game_shell(scene(), gameControllerObject, gameController);
     missionActionObject.assign(missionAction.size(), SceneRef());
     missionObject.assign(mission.size(), SceneRef());
     if (reached_mission >= 0 && !missionAction.empty()) {

@@ -13,6 +13,12 @@
 
 namespace st {
 
+void find_game_shell(const Scene& scene, SceneRef& shell_object, ComponentRef<GameController>& shell) {
+    SceneObject* o = scene.find_with_tag("GameController");
+    shell_object = SceneRef(o);
+    shell = ComponentRef<GameController>(o ? o->get<GameController>() : nullptr);
+}
+
 float text_scale_for_width(float screen_width) { return gui_text_scale(screen_width); }
 
 void GameController::visit(FieldVisitor& v) {

@@ -83,6 +83,10 @@ private:
     int avatars_hidden_by_flash_ = 0;
 };
 
+/// Finds the game shell by its tag "GameController" and points both references at it (none when
+/// there is no shell). Every component that follows the shell's locale keeps these two.
+void find_game_shell(const Scene& scene, SceneRef& shell_object, ComponentRef<GameController>& shell);
+
 /// The GUI's text scale for a screen this wide, in pixels.
 float text_scale_for_width(float screen_width);
 

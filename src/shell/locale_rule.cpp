@@ -10,20 +10,24 @@ namespace st {
 
 bool valid_locale(int value) { return value == locale_english || value == locale_hebrew; }
 
-std::string default_locale_language(const Scene& scene) {
+namespace {
+
+/// The command line's stand-ins for the device's language, or none (the environment decides).
+const LanguageSettings& language_settings(const Scene& scene) {
     static const LanguageSettings none;
-    const LanguageSettings& settings = scene.has_services() && scene.services().language ? *scene.services().language : none;
-    return default_locale_code(settings);
+    return scene.has_services() && scene.services().language ? *scene.services().language : none;
 }
+
+}  // namespace
+
+std::string default_locale_language(const Scene& scene) { return default_locale_code(language_settings(scene)); }
 
 int apply_locale_rule(const Scene& scene, SystemLanguage& language) {
     if (scene.has_services() && scene.services().prefs) {
         const PreferenceStore& prefs = *scene.services().prefs;
         if (prefs.has(key_locale) && valid_locale(prefs.get(key_locale))) return prefs.get(key_locale);
     }
-    static const LanguageSettings none;
-    const LanguageSettings& settings = scene.has_services() && scene.services().language ? *scene.services().language : none;
-    language = system_language(settings);
+    language = system_language(language_settings(scene));
     if (language == SystemLanguage::Hebrew) return locale_hebrew;
     if (language == SystemLanguage::Unknown) {
         const std::string code = default_locale_language(scene);  // asked at most once per application

@@ -9,8 +9,6 @@ namespace {
 
 constexpr const char* shape_templates[] = {"MissionSphere", "MissionCylinder", "MissionCone", "MissionTorus",
                                            "MissionPyramid", "MissionPrism", "MissionCube"};
-constexpr const char* action_templates[] = {"MissionBowling", "MissionFindPyramids", "MissionFindPrisms", "MissionRun",
-                                            "MissionBoat", "MissionBuildingCubes"};
 
 /// Runs until `template_name` has been spawned `count` times; returns the game time it happened.
 double run_until_spawned(CityGame& game, const std::string& template_name, size_t count, double limit_s) {

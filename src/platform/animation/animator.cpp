@@ -44,8 +44,7 @@ void Animator::set(const std::string& name, float value, bool is_bool) {
         return;
     }
     p->value = value;
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled()) {
+    if (Trace* trace = scene().tracing()) {
         if (is_bool) trace->write({{"ev", "anim"}, {"id", object().id()}, {"param", name}, {"value", value != 0}});
         else trace->write({{"ev", "anim"}, {"id", object().id()}, {"param", name}, {"value", tidy(value)}});
     }

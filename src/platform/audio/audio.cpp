@@ -67,8 +67,7 @@ void AudioSource::play() {
         if (playing_) backend->source_played(*this);
         else backend->source_stopped(*this);  // no clip: still cuts off what was playing
     }
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled()) trace->write({{"ev", "play"}, {"source", trace_name()}, {"clip", clip.name()}});
+    if (Trace* trace = scene().tracing()) trace->write({{"ev", "play"}, {"source", trace_name()}, {"clip", clip.name()}});
 }
 
 void AudioSource::play(const AudioClipRef& new_clip) {
@@ -80,24 +79,21 @@ void AudioSource::stop() {
     const bool was = playing_;
     playing_ = false;
     if (AudioSourceEvents* backend = report_to()) backend->source_stopped(*this);
-    Trace* trace = scene().trace();
-    if (was && trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"stop", true}});
+    if (Trace* trace = was ? scene().tracing() : nullptr) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"stop", true}});
 }
 
 void AudioSource::set_mute(bool muted) {
     if (muted == mute) return;
     mute = muted;
     if (AudioSourceEvents* backend = report_to()) backend->source_changed(*this);
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"mute", mute}});
+    if (Trace* trace = scene().tracing()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"mute", mute}});
 }
 
 void AudioSource::set_pitch(float new_pitch) {
     if (new_pitch == pitch) return;
     pitch = new_pitch;
     if (AudioSourceEvents* backend = report_to()) backend->source_changed(*this);
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"pitch", tidy(pitch)}});
+    if (Trace* trace = scene().tracing()) trace->write({{"ev", "audio"}, {"source", trace_name()}, {"pitch", tidy(pitch)}});
 }
 
 void AudioSource::set_loop(bool looping) {

@@ -19,8 +19,7 @@ void Camera::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::
 void Camera::onDestroy() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
 
 void Camera::onEnabledChanged(bool now_enabled) {
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled())
+    if (Trace* trace = scene().tracing())
         trace->write({{"ev", "camera"}, {"id", object().id()}, {"name", object().name()}, {"enabled", now_enabled}});
 }
 

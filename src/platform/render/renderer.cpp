@@ -28,8 +28,7 @@ void MeshRenderer::onDestroy() { update_render_listing(*this, &RenderLists::mesh
 void MeshRenderer::set_texture(const TextureRef& new_texture) {
     material_.texture = new_texture;
     texture = new_texture;
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled())
+    if (Trace* trace = scene().tracing())
         trace->write({{"ev", "skin"}, {"id", object().id()}, {"name", object().name()}, {"texture", new_texture.name()}});
 }
 

@@ -20,8 +20,7 @@ void TextMesh::onDestroy() { update_render_listing(*this, &RenderLists::texts, r
 void TextMesh::set_text(const std::string& new_text) {
     if (new_text == text) return;
     text = new_text;
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled())
+    if (Trace* trace = scene().tracing())
         trace->write({{"ev", "text3d"}, {"id", object().id()}, {"name", object().name()}, {"text", text}});
 }
 

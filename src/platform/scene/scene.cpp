@@ -11,6 +11,8 @@ namespace st {
 
 Scene::Scene(Clock& clock) : clock_(clock) {}
 
+Trace* Scene::tracing() const { return trace_ && trace_->enabled() ? trace_ : nullptr; }
+
 Scene::~Scene() {
     // Components first (their routines' frames may still look at objects), then objects.
     for (ObjectSlot& s : object_slots_)
@@ -118,8 +120,8 @@ void Scene::on_active_changed(SceneObject& o) {
     if (o.is_template()) return;
     if (o.active()) queue_starts_below(o);
     else end_routines_below(o);
-    if (trace_ && trace_->enabled())
-        trace_->write({{"ev", "active"}, {"id", o.id()}, {"name", o.name()}, {"value", o.active_self()}});
+    if (Trace* trace = tracing())
+        trace->write({{"ev", "active"}, {"id", o.id()}, {"name", o.name()}, {"value", o.active_self()}});
 }
 
 void Scene::on_routine_started(Component& c) {
@@ -144,8 +146,8 @@ void Scene::join_routine_owners(Component& c) {
 void Scene::destroy(SceneObject& object) {
     if (object.destroyed_) return;
     assert(!object.is_template() && "templates stay for the whole run");
-    if (trace_ && trace_->enabled())
-        trace_->write({{"ev", "destroy"}, {"id", object.id()}, {"name", object.name()}});
+    if (Trace* trace = tracing())
+        trace->write({{"ev", "destroy"}, {"id", object.id()}, {"name", object.name()}});
     if (object.parent_ && !object.parent_->destroyed_) std::erase(object.parent_->children_, &object);
     destroy_tree(object);
 }
@@ -210,10 +212,7 @@ void Scene::end_frame() {
     // Free children before parents never matters: objects do not own one another.
     for (uint32_t slot : destroyed_this_frame_) {
         ObjectSlot& s = object_slots_[slot];
-        for (auto& c : s.object->components_) {
-            // The component slot may already serve a new component only if it was freed; it was not.
-            free_component_slots_.push_back(c->id_.slot);
-        }
+        for (auto& c : s.object->components_) free_component_slots_.push_back(c->id_.slot);
         s.object.reset();
         free_object_slots_.push_back(slot);
     }
@@ -322,8 +321,7 @@ std::vector<std::string> Scene::template_names() const {
 }
 
 SceneObject* Scene::clone_tree(SceneObject& source, SceneObject* parent, std::unordered_map<uint32_t, SceneObject*>& objects,
-                               std::unordered_map<uint32_t, Component*>& components,
-                               std::vector<std::pair<Component*, Component*>>& pairs) {
+                               std::vector<std::pair<SceneObject*, SceneObject*>>& order) {
     SceneObject& copy = make_object(source.name_, parent, false);
     copy.active_self_ = source.active_self_;
     copy.active_in_hierarchy_ = source.active_self_ && (!parent || parent->active_in_hierarchy_);
@@ -335,7 +333,8 @@ SceneObject* Scene::clone_tree(SceneObject& source, SceneObject* parent, std::un
         index_add(tag_index_, copy.tag_, copy);
     }
     objects[source.id_.slot] = &copy;
-    for (SceneObject* child : source.children_) clone_tree(*child, &copy, objects, components, pairs);
+    order.emplace_back(&source, &copy);
+    for (SceneObject* child : source.children_) clone_tree(*child, &copy, objects, order);
     return &copy;
 }
 
@@ -348,20 +347,15 @@ SceneObject* Scene::spawn(const TemplateRef& tpl) {
 SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation) {
     SceneObject* source = tpl.root.get();
     if (!source) return nullptr;
-    std::unordered_map<uint32_t, SceneObject*> objects;
-    std::unordered_map<uint32_t, Component*> components;
-    std::vector<std::pair<Component*, Component*>> pairs;
-    SceneObject* root = clone_tree(*source, nullptr, objects, components, pairs);
+    std::unordered_map<uint32_t, SceneObject*> objects;     // template slot -> copy
+    std::vector<std::pair<SceneObject*, SceneObject*>> order;  // (template, copy), in tree order
+    SceneObject* root = clone_tree(*source, nullptr, objects, order);
     root->local_position_ = position;
     root->local_rotation_ = glm::normalize(rotation);
 
     // Components: create them all first, so references between them can be re-pointed.
-    std::vector<std::pair<SceneObject*, SceneObject*>> order;  // (source, copy), in tree order
-    std::function<void(SceneObject&)> walk = [&](SceneObject& s) {
-        order.emplace_back(&s, objects[s.id_.slot]);
-        for (SceneObject* c : s.children_) walk(*c);
-    };
-    walk(*source);
+    std::unordered_map<uint32_t, Component*> components;    // template component slot -> copy
+    std::vector<std::pair<Component*, Component*>> pairs;  // (template's, copy's)
     for (auto& [src, dst] : order) {
         for (auto& c : src->components_) {
             std::unique_ptr<Component> blank = c->make_blank();
@@ -395,9 +389,9 @@ SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, con
     for (auto& [from, to] : pairs) on_component_attached(*to);
     for (auto& [from, to] : pairs) copy_fields(*from, *to, remap);
 
-    if (trace_ && trace_->enabled()) {
+    if (Trace* trace = tracing()) {
         const glm::vec3 e = euler_from_quat(root->local_rotation_);
-        trace_->write({{"ev", "spawn"}, {"id", root->id()}, {"name", tpl.name}, {"pos", {tidy(position.x), tidy(position.y), tidy(position.z)}},
+        trace->write({{"ev", "spawn"}, {"id", root->id()}, {"name", tpl.name}, {"pos", {tidy(position.x), tidy(position.y), tidy(position.z)}},
                        {"rot", {tidy(e.x), tidy(e.y), tidy(e.z)}}});
     }
     return root;

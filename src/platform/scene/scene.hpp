@@ -44,6 +44,8 @@ public:
     void set_services(EngineServices* services) { services_ = services; }
     void set_trace(Trace* trace) { trace_ = trace; }
     Trace* trace() const { return trace_; }
+    /// The trace when one is being written, else nullptr: build an event only when it answers one.
+    Trace* tracing() const;
 
     // Creating and destroying.
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -135,8 +137,7 @@ private:
     void run_phase(std::vector<Component*>& list, Fn&& call);
     SceneObject* clone_tree(SceneObject& source, SceneObject* parent,
                             std::unordered_map<uint32_t, SceneObject*>& objects,
-                            std::unordered_map<uint32_t, Component*>& components,
-                            std::vector<std::pair<Component*, Component*>>& pairs);
+                            std::vector<std::pair<SceneObject*, SceneObject*>>& order);
 
     Clock& clock_;
     AssetCatalog assets_;

@@ -133,8 +133,7 @@ void TouchControls::set_zone_enabled(int index, bool enabled) {
     if (z.enabled == enabled) return;
     z.enabled = enabled;
     if (!enabled) z.tapped = false;
-    Trace* trace = scene().trace();
-    if (trace && trace->enabled()) trace->write({{"ev", "zone"}, {"index", index}, {"enabled", enabled}});
+    if (Trace* trace = scene().tracing()) trace->write({{"ev", "zone"}, {"index", index}, {"enabled", enabled}});
 }
 
 void TouchControls::enable_zone(int index, bool enable) {
