@@ -1,6 +1,6 @@
 // Every component type of the game, by name, for the scene files.
 #pragma once
-#include "platform/scene/component_registry.hpp"
+#include "platform/runner/platform_components.hpp"
 
 namespace st {
 

@@ -1,7 +1,8 @@
 #include "input/player_controller_stick.hpp"
 
 #include "platform/animation/animator.hpp"
-#include "platform/engine_services.hpp"
+#include "platform/input/input.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/euler.hpp"
 #include "platform/scene/scene.hpp"
@@ -76,7 +77,8 @@ void PlayerControllerStick::update() {
         if (touch->zone_pressed(ZONE_B)) pc->cancelButton();
         if (touch->zone_tapped(ZONE_CAMERA)) pc->switchCameraFrontBack();
     }
-    if (touch->zone_tapped(ZONE_PAUSE)) toggle_pause();
+    // A game controller's start button pauses and unpauses as the pause zone does.
+    if (touch->zone_tapped(ZONE_PAUSE) || scene().services().input->button_went_down(Button::Start)) toggle_pause();
 }
 
 void PlayerControllerStick::drive_stick(TouchControls& touch) {

@@ -3,7 +3,7 @@
 
 #include "input/player_controller_stick.hpp"
 #include "platform/ads/ad_service.hpp"
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/input/input.hpp"
 #include "platform/random/random.hpp"
 #include "platform/scene/scene.hpp"

@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "input/player_controller_stick.hpp"
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/scene/euler.hpp"

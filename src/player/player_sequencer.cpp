@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "input/player_controller_stick.hpp"
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/text3d.hpp"
 #include "platform/scene/field_access.hpp"

@@ -1,6 +1,6 @@
 #include "shell/game_controller.hpp"
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui_label.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"

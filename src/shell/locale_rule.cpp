@@ -1,6 +1,6 @@
 #include "shell/locale_rule.hpp"
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/preference_store.hpp"
 #include "shell/game_controller.hpp"

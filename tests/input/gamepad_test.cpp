@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/sdl_input.hpp"
 
@@ -67,8 +67,10 @@ TEST(Gamepad, FaceButtonsAreFire3AndFire2AndStartPauses) {
     input.begin_frame(4);
     EXPECT_TRUE(input.button_went_down(Button::Fire2));
     sdl.feed(button_event(SDL_CONTROLLER_BUTTON_START, true), input, screen, 1);
-    EXPECT_TRUE(sdl.take_start_pressed());
-    EXPECT_FALSE(sdl.take_start_pressed());
+    input.begin_frame(5);
+    EXPECT_TRUE(input.button_went_down(Button::Start));
+    input.begin_frame(6);
+    EXPECT_FALSE(input.button_went_down(Button::Start)) << "the pause toggles once per press";
 }
 
 TEST(Gamepad, KeysThatWentDownAndUpBetweenFramesStillCountOnce) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/camera.hpp"
+#include "platform/runner/platform_components.hpp"
 #include "test_support.hpp"
 
 namespace st::test {

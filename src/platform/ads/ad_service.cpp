@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 
 namespace st {
 

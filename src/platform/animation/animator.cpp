@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine_services.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/scene/engine_services.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
 

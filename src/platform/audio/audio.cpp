@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/audio/audio_source_events.hpp"
-#include "platform/engine_services.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/scene/engine_services.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
 

@@ -21,7 +21,7 @@
 
 #include "platform/audio/audio_source_events.hpp"
 #include "platform/audio/openal_output.hpp"
-#include "platform/render/render_lists.hpp"
+#include "platform/scene/render_lists.hpp"
 
 namespace st {
 

@@ -4,7 +4,7 @@
 
 #include "platform/gui/gui_trace.hpp"
 #include "platform/input/input.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 
 namespace st {
 

@@ -1,6 +1,6 @@
 #include "platform/gui/gui_label.hpp"
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/scene/scene.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 
 namespace st {
 

@@ -2,7 +2,7 @@
 // where the drawing differs from the frame before.
 #pragma once
 #include "platform/gui/gui_draw_list.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 
 namespace st {
 

@@ -28,6 +28,7 @@ std::optional<Axis> axis_from_name(std::string_view name) {
 std::optional<Button> button_from_name(std::string_view name) {
     if (name == "Fire2") return Button::Fire2;
     if (name == "Fire3") return Button::Fire3;
+    if (name == "Start") return Button::Start;
     return std::nullopt;
 }
 

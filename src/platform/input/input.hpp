@@ -32,7 +32,7 @@ enum class Key : uint8_t {
     Count
 };
 enum class Axis : uint8_t { Horizontal, Vertical, Count };
-enum class Button : uint8_t { Fire2, Fire3, Count };
+enum class Button : uint8_t { Fire2, Fire3, Start, Count };  // Start: a game controller's start (menu) button
 /// Where a button press comes from; a button is held while any source holds it.
 enum class ButtonSource : uint8_t { Keyboard = 1, Gamepad = 2, Script = 4 };
 

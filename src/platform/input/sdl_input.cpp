@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/input/input.hpp"
 
 namespace st {
@@ -38,12 +38,6 @@ SdlInput::SdlInput() {
 }
 
 SdlInput::~SdlInput() = default;
-
-bool SdlInput::take_start_pressed() {
-    const bool pressed = start_pressed_;
-    start_pressed_ = false;
-    return pressed;
-}
 
 bool SdlInput::feed(const SDL_Event& e, Input& input, const Screen& screen, float scale) {
     switch (e.type) {
@@ -97,9 +91,7 @@ bool SdlInput::feed(const SDL_Event& e, Input& input, const Screen& screen, floa
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A: input.set_button(Button::Fire3, down, ButtonSource::Gamepad); break;
                 case SDL_CONTROLLER_BUTTON_B: input.set_button(Button::Fire2, down, ButtonSource::Gamepad); break;
-                case SDL_CONTROLLER_BUTTON_START:
-                    if (down) start_pressed_ = true;
-                    break;
+                case SDL_CONTROLLER_BUTTON_START: input.set_button(Button::Start, down, ButtonSource::Gamepad); break;
                 default: break;
             }
             return true;

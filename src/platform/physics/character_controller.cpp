@@ -218,7 +218,6 @@ void CharacterController::visit(FieldVisitor& v) {
 }
 
 void CharacterController::start() {
-    notify_physics_changed(*this);
     PhysicsWorld* physics = physics_of(scene());
     if (!physics) return;
     PhysicsWorld::Impl& w = physics->impl();
@@ -235,9 +234,7 @@ void CharacterController::start() {
     grounded_ = ground_within(w, capsule, to_bt(middle), 2 * capsule.skin());
 }
 
-void CharacterController::onDestroy() { notify_physics_destroyed(*this); }
-void CharacterController::onActiveChanged(bool) { notify_physics_changed(*this); }
-void CharacterController::onEnabledChanged(bool) { notify_physics_changed(*this); }
+void CharacterController::onPresenceChanged() { notify_physics_presence(*this); }
 
 void CharacterController::Move(const glm::vec3& displacement) {
     if (!alive() || !enabled() || !object().active() || object().is_template()) return;

@@ -25,9 +25,7 @@ public:
 
     void visit(FieldVisitor& v) override;
     void start() override;
-    void onDestroy() override;
-    void onActiveChanged(bool active) override;
-    void onEnabledChanged(bool enabled) override;
+    void onPresenceChanged() override;
 
     /// Moves by `displacement` (world axes, m), sliding along what is in the way.
     void Move(const glm::vec3& displacement);

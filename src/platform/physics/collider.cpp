@@ -17,10 +17,7 @@ void Collider::visit(FieldVisitor& v) {
     v.method("refresh", this, &Collider::refresh);
 }
 
-void Collider::start() { notify_physics_changed(*this); }
-void Collider::onDestroy() { notify_physics_destroyed(*this); }
-void Collider::onActiveChanged(bool) { notify_physics_changed(*this); }
-void Collider::onEnabledChanged(bool) { notify_physics_changed(*this); }
+void Collider::onPresenceChanged() { notify_physics_presence(*this); }
 void Collider::refresh() { notify_physics_changed(*this); }
 
 }  // namespace st

@@ -34,10 +34,7 @@ public:
     float bounciness = 0.0f;    // 0..1: the share of the speed kept in a bounce
 
     void visit(FieldVisitor& v) override;
-    void start() override;
-    void onDestroy() override;
-    void onActiveChanged(bool active) override;
-    void onEnabledChanged(bool enabled) override;
+    void onPresenceChanged() override;
 
     /// Rebuilds the body after the shape settings were changed.
     void refresh();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/physics/bullet_world.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -34,6 +34,11 @@ void notify_physics_changed(Component& component) {
 
 void notify_physics_destroyed(Component& component) {
     if (PhysicsWorld* physics = physics_of(component.scene())) physics->notify_destroyed(component.object());
+}
+
+void notify_physics_presence(Component& component) {
+    if (component.alive()) notify_physics_changed(component);
+    else notify_physics_destroyed(component);
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return to_glm(impl_->world.getGravity()); }

@@ -17,7 +17,6 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
-#include "platform/runner/engine.hpp"
 
 namespace st {
 
@@ -26,16 +25,16 @@ class HingeJoint;
 class Scene;
 class SceneObject;
 
-class PhysicsWorld final : public PhysicsSimulation {
+class PhysicsWorld final {
 public:
     PhysicsWorld();
-    ~PhysicsWorld() override;
+    ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void simulate(Scene& scene, double step_s) override;
+    void simulate(Scene& scene, double step_s);
     /// Calls the components about what touched since the last delivery; a no-op when nothing did.
-    void deliver_contacts(Scene& scene) override;
+    void deliver_contacts(Scene& scene);
 
     glm::vec3 gravity() const;  // m/s², default (0, -9.81, 0)
     void set_gravity(const glm::vec3& acceleration);
@@ -68,5 +67,8 @@ PhysicsWorld* physics_of(const Scene& scene);
 void notify_physics_changed(Component& component);
 /// Tells the physics world that a component's object is being destroyed.
 void notify_physics_destroyed(Component& component);
+/// The physics components' one presence hook: a destroyed component's body leaves the world now,
+/// any other change (started, enabled, disabled, activated, deactivated) rebuilds it.
+void notify_physics_presence(Component& component);
 
 }  // namespace st

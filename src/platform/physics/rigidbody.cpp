@@ -40,9 +40,7 @@ void Rigidbody::visit(FieldVisitor& v) {
     v.method("wake", this, &Rigidbody::wake);
 }
 
-void Rigidbody::start() { notify_physics_changed(*this); }
-void Rigidbody::onDestroy() { notify_physics_destroyed(*this); }
-void Rigidbody::onActiveChanged(bool) { notify_physics_changed(*this); }
+void Rigidbody::onPresenceChanged() { notify_physics_presence(*this); }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     PhysicsWorld::Impl* w = nullptr;

@@ -33,9 +33,7 @@ public:
     bool freezeRotation = false;       // contacts and impulses never turn it
 
     void visit(FieldVisitor& v) override;
-    void start() override;
-    void onDestroy() override;
-    void onActiveChanged(bool active) override;
+    void onPresenceChanged() override;
 
     /// Pushes the body's centre of mass along `force`, in world axes.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);

@@ -1,8 +1,8 @@
 #include "platform/render/camera.hpp"
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/render/render_listing.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {
@@ -14,9 +14,7 @@ void Camera::visit(FieldVisitor& v) {
     v.field("depth", depth);
 }
 
-void Camera::start() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
-void Camera::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
-void Camera::onDestroy() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
+void Camera::onPresenceChanged() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }
 
 void Camera::onEnabledChanged(bool now_enabled) {
     if (Trace* trace = scene().tracing())

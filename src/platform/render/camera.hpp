@@ -16,10 +16,8 @@ public:
     float depth = 0.0f;         // higher draws later, over lower
 
     void visit(FieldVisitor& v) override;
-    void start() override;
-    void onActiveChanged(bool active_in_hierarchy) override;
     void onEnabledChanged(bool enabled) override;
-    void onDestroy() override;
+    void onPresenceChanged() override;
 
     /// Draws this frame: enabled, alive, on an active object.
     bool drawing() const;

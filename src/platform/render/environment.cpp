@@ -13,8 +13,6 @@ void Environment::visit(FieldVisitor& v) {
     v.field("fogDensity", fogDensity);
 }
 
-void Environment::start() { update_render_listing(*this, &RenderLists::environments, render_slot_); }
-void Environment::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::environments, render_slot_); }
-void Environment::onDestroy() { update_render_listing(*this, &RenderLists::environments, render_slot_); }
+void Environment::onPresenceChanged() { update_render_listing(*this, &RenderLists::environments, render_slot_); }
 
 }  // namespace st

@@ -18,9 +18,7 @@ public:
     float fogDensity = 0.004f;  // per metre: exp(-density * distance) of a surface's colour remains
 
     void visit(FieldVisitor& v) override;
-    void start() override;
-    void onActiveChanged(bool active_in_hierarchy) override;
-    void onDestroy() override;
+    void onPresenceChanged() override;
 
 private:
     int render_slot_ = -1;  // place in the renderer's list of environments

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/gl/framebuffer.hpp"
 #include "platform/render/gl/gui_pass.hpp"

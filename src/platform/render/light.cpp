@@ -13,9 +13,7 @@ void Light::visit(FieldVisitor& v) {
     v.field("shadowStrength", shadowStrength);
 }
 
-void Light::start() { update_render_listing(*this, &RenderLists::lights, render_slot_); }
-void Light::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::lights, render_slot_); }
-void Light::onDestroy() { update_render_listing(*this, &RenderLists::lights, render_slot_); }
+void Light::onPresenceChanged() { update_render_listing(*this, &RenderLists::lights, render_slot_); }
 
 glm::vec3 Light::direction() const { return glm::normalize(object().forward()); }
 

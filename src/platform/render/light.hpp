@@ -16,9 +16,7 @@ public:
     float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed parts get ambient light only
 
     void visit(FieldVisitor& v) override;
-    void start() override;
-    void onActiveChanged(bool active_in_hierarchy) override;
-    void onDestroy() override;
+    void onPresenceChanged() override;
 
     /// The direction the light travels (its object's forward), unit length.
     glm::vec3 direction() const;

@@ -1,8 +1,8 @@
 // How a drawable component keeps its place on the renderer's lists: listed while it has started,
 // is alive and its object is active; the renderer checks `enabled()` itself when it draws.
 #pragma once
-#include "platform/engine_services.hpp"
-#include "platform/render/render_lists.hpp"
+#include "platform/scene/engine_services.hpp"
+#include "platform/scene/render_lists.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {

@@ -1,7 +1,7 @@
 #include "platform/render/renderer.hpp"
 
 #include "platform/render/render_listing.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {
@@ -19,11 +19,9 @@ void MeshRenderer::start() {
     // The material is made from the scene settings once; from then on it is this renderer's own.
     if (!material_.texture.valid()) material_.texture = texture;
     material_.color = glm::vec4(color, alpha);
-    update_render_listing(*this, &RenderLists::meshes, render_slot_);
 }
 
-void MeshRenderer::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::meshes, render_slot_); }
-void MeshRenderer::onDestroy() { update_render_listing(*this, &RenderLists::meshes, render_slot_); }
+void MeshRenderer::onPresenceChanged() { update_render_listing(*this, &RenderLists::meshes, render_slot_); }
 
 void MeshRenderer::set_texture(const TextureRef& new_texture) {
     material_.texture = new_texture;

@@ -25,8 +25,7 @@ public:
 
     void visit(FieldVisitor& v) override;
     void start() override;
-    void onActiveChanged(bool active_in_hierarchy) override;
-    void onDestroy() override;
+    void onPresenceChanged() override;
 
     Material& material() { return material_; }
     /// Sets the main texture of this renderer's material (an avatar's skin).

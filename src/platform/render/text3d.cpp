@@ -1,7 +1,7 @@
 #include "platform/render/text3d.hpp"
 
 #include "platform/render/render_listing.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {
@@ -13,9 +13,7 @@ void TextMesh::visit(FieldVisitor& v) {
     v.method("set_text", this, &TextMesh::set_text);
 }
 
-void TextMesh::start() { update_render_listing(*this, &RenderLists::texts, render_slot_); }
-void TextMesh::onActiveChanged(bool) { update_render_listing(*this, &RenderLists::texts, render_slot_); }
-void TextMesh::onDestroy() { update_render_listing(*this, &RenderLists::texts, render_slot_); }
+void TextMesh::onPresenceChanged() { update_render_listing(*this, &RenderLists::texts, render_slot_); }
 
 void TextMesh::set_text(const std::string& new_text) {
     if (new_text == text) return;

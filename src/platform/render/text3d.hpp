@@ -15,9 +15,7 @@ public:
     glm::vec3 color{1.0f};
 
     void visit(FieldVisitor& v) override;
-    void start() override;
-    void onActiveChanged(bool active_in_hierarchy) override;
-    void onDestroy() override;
+    void onPresenceChanged() override;
     /// Sets the text shown (traced).
     void set_text(const std::string& new_text);
 

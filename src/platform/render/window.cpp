@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 
 namespace st {
 

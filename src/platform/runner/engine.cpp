@@ -1,7 +1,6 @@
 #include "platform/runner/engine.hpp"
 
 #include "platform/animation/animator.hpp"
-#include "platform/physics/physics_world.hpp"
 
 namespace st {
 
@@ -35,16 +34,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     services_.trace = &trace_;
     services_.gui = &gui_;
     services_.audio = &audio_;
+    services_.physics = &physics_;
     services_.language = &config_.language;
     services_.screen = config_.screen;
 
     scene_ = std::make_unique<Scene>(clock_);
     scene_->set_services(&services_);
     scene_->set_trace(&trace_);
-
-    physics_world_ = std::make_unique<PhysicsWorld>();
-    services_.physics = physics_world_.get();
-    set_physics(physics_world_.get());
 }
 
 Engine::~Engine() {
@@ -78,16 +74,14 @@ void Engine::frame(Microseconds unscaled_delta_us) {
 
     while (clock_.enter_next_physics_step()) {
         scene.run_fixed_update();
-        if (physics_) {
-            physics_->simulate(scene, us_to_seconds(Clock::fixed_step_us));
-            scene.run_starts();
-            physics_->deliver_contacts(scene);
-        }
+        physics_.simulate(scene, us_to_seconds(Clock::fixed_step_us));
+        scene.run_starts();
+        physics_.deliver_contacts(scene);
         clock_.leave_physics_step();
     }
 
     scene.run_update();
-    if (physics_) physics_->deliver_contacts(scene);  // the character's moves made in it
+    physics_.deliver_contacts(scene);  // the character's moves made in it
     scene.run_routines();
 
     scene.run_starts();
@@ -97,7 +91,7 @@ void Engine::frame(Microseconds unscaled_delta_us) {
     scene.run_animator_move();
 
     scene.run_late_update();
-    if (physics_) physics_->deliver_contacts(scene);
+    physics_.deliver_contacts(scene);
     scene.run_starts();
     audio_.update(services_.render.cameras, us_to_seconds(unscaled_delta_us));
     if (on_render) on_render();

@@ -24,11 +24,12 @@
 
 #include "platform/ads/ad_service.hpp"
 #include "platform/audio/audio_system.hpp"
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/random/random.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/preference_store.hpp"
@@ -47,16 +48,6 @@ struct EngineConfig {
     bool touch_supported = false;
     std::vector<std::pair<std::string, int>> prefs;  // set just before the first frame
 };
-
-/// Physics plugs in here; until it does, physics steps run only the components' hooks.
-class PhysicsSimulation {
-public:
-    virtual ~PhysicsSimulation() = default;
-    virtual void simulate(Scene& scene, double step_s) = 0;
-    virtual void deliver_contacts(Scene& scene) = 0;
-};
-
-class PhysicsWorld;
 
 class Engine {
 public:
@@ -78,8 +69,7 @@ public:
     AudioSystem& audio() { return audio_; }  // the null backend until a windowed run opens a device
     const EngineConfig& config() const { return config_; }
 
-    void set_physics(PhysicsSimulation* physics) { physics_ = physics; }
-    PhysicsWorld& physics() { return *physics_world_; }
+    PhysicsWorld& physics() { return physics_; }
     /// Runs at the start of every frame, before the clock advances (the script feeds input here).
     std::function<void()> on_input;
     /// The renderer's and the GUI's places in the frame.
@@ -107,9 +97,8 @@ private:
     AudioSystem audio_;  // before the scene: its sources report to it until they are gone
     std::unique_ptr<PreferenceStore> prefs_;
     EngineServices services_;
+    PhysicsWorld physics_;  // before the scene: its bodies leave the world as they go
     std::unique_ptr<Scene> scene_;
-    PhysicsSimulation* physics_ = nullptr;
-    std::unique_ptr<PhysicsWorld> physics_world_;  // every engine has physics
     int64_t fixed_frames_ = 0;
     bool started_ = false;
 };

@@ -17,7 +17,6 @@ namespace st {
 namespace {
 
 constexpr Microseconds longest_frame_us = 100000;  // a stall counts as 0.1 s at most
-constexpr int pause_zone = 5;                      // the touch controls' pause: a controller's start button
 
 }  // namespace
 
@@ -55,8 +54,6 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
             const Screen& screen = engine.services().screen;
             sdl_input.feed(e, engine.input(), screen, window->drawable_scale());  // window points to pixels
         });
-        if (sdl_input.take_start_pressed())
-            if (TouchControls* touch = engine.services().touch_controls) touch->script_zone(pause_zone, true, true);
         if (window->focused() != focused) {
             focused = window->focused();
             engine.scene().broadcast_focus(focused);

@@ -17,6 +17,7 @@ void Component::set_enabled(bool enabled) {
     if (destroyed_) return;
     if (enabled) scene().on_component_enabled(*this);
     onEnabledChanged(enabled);
+    onPresenceChanged();
 }
 
 RoutineId Component::start_routine(Routine routine) {

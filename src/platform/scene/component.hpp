@@ -68,6 +68,11 @@ public:
     virtual void onActiveChanged(bool /*active_in_hierarchy*/) {}  // services hide or silence themselves
     virtual void onEnabledChanged(bool /*enabled*/) {}  // cameras trace it
     virtual void onApplicationFocus(bool /*focused*/) {}  // the window gained or lost the focus
+    /// Called just before start() (started() is already true), after every change of the object's active state in the hierarchy,
+    /// after enabling or disabling, and after onDestroy(): a component that keeps itself on a
+    /// service's list (the renderer's, the physics world's) updates its place there, from
+    /// started(), alive(), enabled() and object().active(), in this one hook.
+    virtual void onPresenceChanged() {}
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);

@@ -1,19 +1,5 @@
 #include "platform/scene/component_registry.hpp"
 
-#include "platform/animation/animator.hpp"
-#include "platform/audio/audio.hpp"
-#include "platform/physics/character_controller.hpp"
-#include "platform/physics/collider.hpp"
-#include "platform/physics/hinge_joint.hpp"
-#include "platform/physics/rigidbody.hpp"
-#include "platform/render/camera.hpp"
-#include "platform/render/environment.hpp"
-#include "platform/render/light.hpp"
-#include "platform/render/renderer.hpp"
-#include "platform/render/text3d.hpp"
-#include "platform/touch/touch_controls.hpp"
-#include "platform/gui/gui_label.hpp"
-
 namespace st {
 
 std::unique_ptr<Component> ComponentRegistry::create(std::string_view type_name) const {
@@ -25,22 +11,6 @@ std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
     for (const auto& [name, factory] : factories_) out.push_back(name);
     return out;
-}
-
-void register_platform_components(ComponentRegistry& registry) {
-    registry.add<AudioSource>();
-    registry.add<Camera>();
-    registry.add<MeshRenderer>();
-    registry.add<TextMesh>();
-    registry.add<Light>();
-    registry.add<Environment>();
-    registry.add<Animator>();
-    registry.add<Rigidbody>();
-    registry.add<Collider>();
-    registry.add<HingeJoint>();
-    registry.add<CharacterController>();
-    registry.add<TouchControls>();
-    registry.add<GuiLabel>();
 }
 
 }  // namespace st

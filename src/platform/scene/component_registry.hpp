@@ -1,5 +1,5 @@
-// Component types by name, so scene files can name them. The platform registers its own; the
-// game registers its components at start-up, before loading a scene.
+// Component types by name, so scene files can name them. The engine registers its own
+// (platform/runner/platform_components.hpp), the game its components, before a scene is loaded.
 #pragma once
 #include <functional>
 #include <map>
@@ -28,8 +28,5 @@ public:
 private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
-
-/// Audio sources, cameras, renderers, 3D texts, animators.
-void register_platform_components(ComponentRegistry& registry);
 
 }  // namespace st

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/euler.hpp"
 #include "platform/scene/field_access.hpp"
 
@@ -168,6 +168,7 @@ void Scene::destroy_tree(SceneObject& o) {
         cs.component = nullptr;
         if (++cs.generation == 0) cs.generation = 1;
         c->onDestroy();
+        c->onPresenceChanged();
     }
     lists_dirty_ = true;
     for (SceneObject* child : o.children_) destroy_tree(*child);
@@ -408,6 +409,7 @@ void Scene::run_starts() {
             c->start_queued_ = false;
             if (c->destroyed_ || c->started_ || !c->enabled_ || !c->object_->active()) continue;
             c->started_ = true;
+            c->onPresenceChanged();  // listed before its creation call, which may need its body
             c->start();
         }
         start_batch_.clear();

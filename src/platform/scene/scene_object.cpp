@@ -40,7 +40,10 @@ void SceneObject::refresh_active_in_hierarchy(bool parent_active) {
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
     for (auto& c : components_)
-        if (!c->destroyed_) c->onActiveChanged(now);
+        if (!c->destroyed_) {
+            c->onActiveChanged(now);
+            c->onPresenceChanged();
+        }
     for (SceneObject* child : children_) child->refresh_active_in_hierarchy(now);
 }
 

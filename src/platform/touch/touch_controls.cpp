@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/input/input.hpp"
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st {

@@ -9,7 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "platform/engine_services.hpp"
+#include "platform/scene/engine_services.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/environment.hpp"
 #include "platform/render/gl/shaders.hpp"

@@ -1,4 +1,4 @@
-#include "platform/runner/trace.hpp"
+#include "platform/services/trace.hpp"
 
 #include <cerrno>
 #include <cstring>

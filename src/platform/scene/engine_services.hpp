@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/render/render_lists.hpp"
+#include "platform/scene/render_lists.hpp"
 
 namespace st {
 
