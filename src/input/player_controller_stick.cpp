@@ -9,6 +9,7 @@
 #include "platform/services/device.hpp"
 #include "platform/touch/touch_controls.hpp"
 #include "player/player_controller.hpp"
+#include "player/shooter_yaw_limits.hpp"
 #include "shell/game_controller.hpp"
 
 namespace st {
@@ -40,7 +41,7 @@ TouchControls* PlayerControllerStick::controls() const {
 }
 
 void PlayerControllerStick::spawn_controls() {
-    SceneObject* spawned = scene().spawn(ctrl_orig);
+    SceneObject* spawned = scene().spawn(ctrl_orig, &object());
     ctrl = SceneRef(spawned);
     if (spawned) spawned->set_active(true);
 }
@@ -129,11 +130,11 @@ void PlayerControllerStick::drive_stick(TouchControls& touch) {
     } else if (bowling) {
         footsteps(0);
         const float yaw = normalize_degrees(bowling->euler_angles().y);
-        if ((angle > 0 && yaw < 115) || (angle < 0 && yaw > 65)) bowling->rotate({0, angle / 70.0f, 0}, Space::Self);
+        if (angle != 0 && bowling_shooter_yaw.may_turn(angle > 0, yaw)) bowling->rotate({0, angle / 70.0f, 0}, Space::Self);
     } else {
         footsteps(0);
         const float yaw = normalize_degrees(marbles->euler_angles().y);
-        if ((angle > 0 && yaw < 270) || (angle < 0 && yaw > 90)) marbles->rotate({0, angle / 30.0f, 0}, Space::Self);
+        if (angle != 0 && marbles_shooter_yaw.may_turn(angle > 0, yaw)) marbles->rotate({0, angle / 30.0f, 0}, Space::Self);
     }
     if (tilt < 0.2f) footsteps(0);
 }

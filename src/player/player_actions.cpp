@@ -16,9 +16,27 @@ bool within(const SceneObject& a, const SceneObject& b, float units) {
     return glm::distance(a.position(), b.position()) < units;
 }
 
-/// The place an entry of a list names, or nullptr.
-SceneObject* place_at(const std::vector<SceneRef>& places, size_t index) {
-    return index < places.size() ? places[index].get() : nullptr;
+/// The mini-games the take and erase actions serve, in the order they are served.
+struct TakeRoute {
+    ActionMission mission;
+    bool stays;       // served from its turn on, also after it ended (it stays in the city); else only while it runs
+    const char* tag;  // the objects whose TakeActionTarget is called, all of them in creation order
+    void (PlayerController::*own_take)();   // what the player itself does, or none
+    void (PlayerController::*own_erase)();
+};
+
+const TakeRoute take_routes[] = {
+    {ActionMission::Bowling, true, "missionBowling", nullptr, nullptr},
+    {ActionMission::Marbles, true, "missionGulot", nullptr, nullptr},
+    {ActionMission::FindPyramids, false, "pyramid", nullptr, nullptr},
+    {ActionMission::FindPrisms, false, "prism", nullptr, nullptr},
+    {ActionMission::BoatLift, false, "missionBoat", nullptr, nullptr},
+    {ActionMission::BuildingCubes, false, "missionBuildingCubes", &PlayerController::place_cube,
+     &PlayerController::remove_cube},
+};
+
+bool route_applies(const TakeRoute& r, int current_action_mission) {
+    return r.stays ? current_action_mission >= index_of(r.mission) : current_action_mission == index_of(r.mission);
 }
 
 }  // namespace
@@ -27,47 +45,16 @@ void PlayerController::takeButton() {
     const float now = static_cast<float>(time());
     if (now - take_time < 1.0f) return;
     take_time = now;
-    SceneObject& me = object();
 
-    if (current_action_mission >= 0) {
-        // Bowling, also after its mission has ended.
-        if (SceneObject* spot = place_at(missionActionPlayerPlace, 0); spot && within(me, *spot, 2)) {
-            SceneObject* ball = scene().find_with_tag("missionBowlingBall");
-            BowlingBallThrow* thrower = ball ? ball->get<BowlingBallThrow>() : nullptr;
-            if (thrower && cameraBowlingShooter.alive()) {
-                thrower->ThrowBall(cameraBowlingShooter);
-                start_routine(bowling_camera_zoom(7));
-            }
-        }
-        if (current_action_mission > 0) {
-            // Marbles, also after its mission has ended; never during bowling.
-            if (SceneObject* spot = place_at(missionActionPlayerPlace, 1); spot && within(me, *spot, 2)) {
-                SceneObject* game_object = scene().find_with_tag("missionGulot");
-                if (MarblesGame* game = game_object ? game_object->get<MarblesGame>() : nullptr) {
-                    SceneRef marble = game->getGulaBiyach();
-                    if (MarbleThrow* throw_it = marble.alive() ? marble->get<MarbleThrow>() : nullptr) {
-                        throw_it->ThrowBall(cameraGulotShooter);
-                        game->SpawnGula();
-                    }
-                }
-            }
-            const char* hidden_tag = current_action_mission == 2 ? "pyramid" : current_action_mission == 3 ? "prism" : nullptr;
-            if (hidden_tag) {
-                for (SceneObject* shape : scene().find_all_with_tag(hidden_tag))
-                    if (HiddenShapeCollect* c = shape->get<HiddenShapeCollect>()) c->checkAndCollect();
-            }
-            if (current_action_mission == 5) {
-                SceneObject* boat = scene().find_with_tag("missionBoat");
-                if (BoatLift* lift = boat ? boat->get<BoatLift>() : nullptr) {
-                    lift->checkUp();
-                    lift->checkDown();
-                }
-            }
-            if (current_action_mission == 6) place_cube();
-        }
+    for (const TakeRoute& r : take_routes) {
+        if (!route_applies(r, current_action_mission)) continue;
+        for (SceneObject* o : scene().find_all_with_tag(r.tag))
+            if (TakeActionTarget* target = o->get<TakeActionTarget>()) target->onTake(*this);
+        if (r.own_take) (this->*r.own_take)();
     }
 
     // The sides of a shape, whatever the mission: a liftable side within reach is lifted.
+    SceneObject& me = object();
     const int count = std::min<int>(pushSphereNum, static_cast<int>(pushSphere.size()));
     for (int k = 0; k < count; ++k) {
         SceneObject* side = pushSphere[static_cast<size_t>(k)].get();
@@ -88,7 +75,12 @@ void PlayerController::cancelButton() {
         shell->levelChooserAppear = false;
         shell->avatarChooserAppear = false;
     }
-    if (current_action_mission == 6) remove_cube();
+    for (const TakeRoute& r : take_routes) {
+        if (!route_applies(r, current_action_mission)) continue;
+        for (SceneObject* o : scene().find_all_with_tag(r.tag))
+            if (TakeActionTarget* target = o->get<TakeActionTarget>()) target->onErase(*this);
+        if (r.own_erase) (this->*r.own_erase)();
+    }
 }
 
 void PlayerController::OnPointerClick() { takeButton(); }
@@ -122,7 +114,7 @@ void PlayerController::place_cube() {
     float y = 0.95f;
     while (isCubeUnder({cell.x, y, cell.z}) && y < 20) y += 2;  // one level above the column's top
     const size_t kind = static_cast<size_t>(buildCubeSelected);
-    if (kind < BuildingCube.size()) scene().spawn(BuildingCube[kind], {cell.x, y, cell.z}, glm::quat(1, 0, 0, 0));
+    if (kind < BuildingCube.size()) scene().spawn(BuildingCube[kind], {cell.x, y, cell.z}, glm::quat(1, 0, 0, 0), &object());
 }
 
 void PlayerController::remove_cube() {

@@ -12,24 +12,33 @@ Camera* PlayerController::getCameraMain() const {
     return nullptr;
 }
 
+void PlayerController::main_camera_off() {
+    if (Camera* main = cameraMain.get()) {
+        main->object().set_active(false);
+        main->set_enabled(false);
+    }
+}
+
+void PlayerController::main_camera_on() {
+    // cameraMain is read now: the front/back switch may have changed it meanwhile.
+    if (Camera* main = cameraMain.get()) {
+        main->set_enabled(true);
+        main->object().set_active(true);
+    }
+}
+
 void PlayerController::enableMainCamera() {
     if (Camera* main = cameraMain.get()) main->object().set_active(true);
 }
 
 Routine PlayerController::delayed_camera_zoom(float duration) {
-    SceneObject* spawned = scene().spawn(cameraZoomMission);
+    SceneObject* spawned = scene().spawn(cameraZoomMission, &object());
     SceneRef fly_over(spawned);
-    if (Camera* main = cameraMain.get()) {
-        main->object().set_active(false);
-        main->set_enabled(false);
-    }
+    main_camera_off();
     if (SceneObject* f = fly_over.get()) f->set_active(true);
     co_await wait_seconds(duration);
     if (SceneObject* f = fly_over.get()) f->set_active(false);
-    if (Camera* main = cameraMain.get()) {
-        main->set_enabled(true);
-        main->object().set_active(true);
-    }
+    main_camera_on();
 }
 
 }  // namespace st
@@ -53,23 +62,20 @@ void PlayerController::switchCameraFrontBack() {
 }
 
 void PlayerController::setCameraBowlingShooter(const TemplateRef& camera) {
-    cameraBowlingShooter = SceneRef(scene().spawn(camera));
-    if (Camera* main = cameraMain.get()) {
-        main->object().set_active(false);
-        main->set_enabled(false);
-    }
+    cameraBowlingShooter = SceneRef(scene().spawn(camera, &object()));
+    main_camera_off();
     if (SceneObject* shooter = cameraBowlingShooter.get()) shooter->set_active(true);
 }
 
 void PlayerController::setCameraGulotShooter(const TemplateRef& camera) {
     // The main camera stays on: the shooter camera's template draws over it.
-    cameraGulotShooter = SceneRef(scene().spawn(camera));
+    cameraGulotShooter = SceneRef(scene().spawn(camera, &object()));
 }
 
 void PlayerController::destroyCameraGulotShooter() { scene().destroy(cameraGulotShooter); }
 
 Routine PlayerController::bowling_camera_zoom(float duration) {
-    SceneRef zoom(scene().spawn(cameraZoomBowling));
+    SceneRef zoom(scene().spawn(cameraZoomBowling, &object()));
     if (SceneObject* shooter = cameraBowlingShooter.get()) {
         shooter->set_active(false);
         scene().destroy(*shooter);
@@ -77,10 +83,7 @@ Routine PlayerController::bowling_camera_zoom(float duration) {
     if (SceneObject* z = zoom.get()) z->set_active(true);
     co_await wait_seconds(duration);
     if (SceneObject* z = zoom.get()) z->set_active(false);
-    if (Camera* main = cameraMain.get()) {
-        main->set_enabled(true);
-        main->object().set_active(true);
-    }
+    main_camera_on();
 }
 
 }  // namespace st

@@ -180,11 +180,12 @@ void PlayerController::start() {
     find_game_shell(scene(), gameControllerObject, gameController);
     missionActionObject.assign(missionAction.size(), SceneRef());
     missionObject.assign(mission.size(), SceneRef());
-    if (reached_mission >= 0 && !missionAction.empty()) {
-        missionActionObject[0] = SceneRef(scene().spawn(missionAction[0]));
+    // The games reached in an earlier run are back in the city, and the take action serves them.
+    if (game_reached(bowling_reached_with, reached_mission) && !missionAction.empty()) {
+        place_action_instance(ActionMission::Bowling);
         current_action_mission += 1;
-        if (reached_mission >= 3 && missionAction.size() > 1) {
-            missionActionObject[1] = SceneRef(scene().spawn(missionAction[1]));
+        if (game_reached(marbles_reached_with, reached_mission) && missionAction.size() > 1) {
+            place_action_instance(ActionMission::Marbles);
             current_action_mission += 1;
         }
     }
@@ -235,23 +236,12 @@ void PlayerController::measure_screen() {
     }
 }
 
-bool PlayerController::shape_complete() const {
-    switch (current_mission) {
-        case 0:
-        case 1: return sides_done == 1;
-        case 2:
-        case 3: return sides_done >= 1;
-        case 4: return sides_done >= 3;
-        case 5:
-        case 6: return sides_done >= 4;
-        default: return false;
-    }
-}
+bool PlayerController::shape_complete() const { return shape_completed_by(shape_mission(), sides_done); }
 
 AudioSource* PlayerController::voice_source() const { return audioSource.empty() ? nullptr : audioSource[0].get(); }
 
 void PlayerController::play_voice(const AudioClipRef& english, const AudioClipRef& hebrew) {
-    if (AudioSource* source = voice_source()) source->play(locale != 0 ? hebrew : english);
+    if (AudioSource* source = voice_source()) source->play(locale == locale_hebrew ? hebrew : english);
 }
 
 void PlayerController::saveGameState() { scene().services().prefs->set(key_level_reached, reached_mission); }

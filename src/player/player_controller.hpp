@@ -17,6 +17,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/services/system_language.hpp"
+#include "player/missions.hpp"
 
 namespace st {
 
@@ -26,10 +27,9 @@ class PlayerControllerStick;
 class PlayerController final : public Component {
     ST_COMPONENT(PlayerController)
 public:
-    static constexpr int mission_count = 7;
+    static constexpr int mission_count = shape_mission_count;
 
-    // Missions, by index: shape missions 0 sphere .. 6 cube; action missions 0 bowling, 1 marbles,
-    // 2 find pyramids, 3 find prisms, 4 race, 5 boat lift, 6 building with cubes.
+    // Missions, by the indexes of ShapeMission and ActionMission (player/missions.hpp).
     std::vector<TemplateRef> mission, missionAction;
     std::vector<SceneRef> missionObject, missionActionObject;  // the instance spawned for each index
     std::vector<TemplateRef> description, object_completed_3d;  // caption and finished model per shape
@@ -144,6 +144,7 @@ public:
     void lateUpdate() override;
 
     // The sequencer.
+    struct HandOver;  // a row of the hand-over from a shape mission to its action mission
     void next_mission();
     void destroy_any_mission();
     void stop_queued_mission();
@@ -184,6 +185,10 @@ public:
     bool isCubeUnder(const glm::vec3& p) const;
     /// The first cube of the building game within 1 unit of `p`, or nullptr.
     SceneObject* cubeInPos(const glm::vec3& p) const;
+    /// The building game's take: the chosen cube in the cell ahead, on top of its column.
+    void place_cube();
+    /// The building game's erase: the ground-level cube in the cell ahead.
+    void remove_cube();
 
     // What follows a finished shape.
     Routine start_delayed_shape_description_audio(float duration);
@@ -195,9 +200,18 @@ public:
     AudioSource* voice_source() const;
     /// Whether the completion test holds for the running shape mission.
     bool shape_complete() const;
+    /// The running (or last) shape mission and action mission, by name.
+    ShapeMission shape_mission() const { return static_cast<ShapeMission>(current_mission); }
+    ActionMission action_mission() const { return static_cast<ActionMission>(current_action_mission); }
+    /// The instance of an action mission now in the city, or nullptr.
+    SceneObject* action_instance(ActionMission m) const;
 
 private:
     bool shooter_camera_set() const;
+    /// Hands the view to another camera (fly-over, shooter): the main camera's object inactive,
+    /// then the camera disabled; and back, in the reverse order.
+    void main_camera_off();
+    void main_camera_on();
     /// One keyboard step of turning: the shooter camera within its yaw limits, or the avatar.
     void turn(bool left, float avatar_degrees);
     /// Backs away from `place` until `distance` away; true while still retreating.
@@ -205,13 +219,14 @@ private:
     void set_speed_parameter(float value);
     /// The building game's cell about 3 units ahead of the player, snapped to even coordinates.
     glm::vec3 cube_cell() const;
-    void place_cube();
-    void remove_cube();
     void start_next_mission_timer(float seconds);
-    void hand_over_to_action_mission(int row);
+    void hand_over_to_action_mission(const HandOver& h);
     void start_next_shape_mission();
-    void destroy_action_slot(int index);
-    void set_tagged_text(const char* tag, const std::string& text);
+    void destroy_action_instance(ActionMission m);
+    /// Spawns the action mission's template into its slot unless an instance is there already.
+    void place_action_instance(ActionMission m);
+    /// Writes a Hebrew text into the 3D text tagged `tag` inside `root` (an instance just spawned).
+    void set_tagged_text(SceneObject* root, const char* tag, const std::string& text);
     void measure_screen();
 
     RoutineId next_mission_timer_;  // at most one pending: each next_mission() cancels it

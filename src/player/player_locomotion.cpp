@@ -12,18 +12,9 @@
 #include "platform/scene/euler.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player_controller.hpp"
+#include "player/shooter_yaw_limits.hpp"
 
 namespace st {
-namespace {
-
-/// The yaw range within which a shooter camera may turn further.
-struct YawLimits {
-    float left_above, right_below;
-};
-constexpr YawLimits bowling_limits{65, 115};
-constexpr YawLimits marbles_limits{90, 270};
-
-}  // namespace
 
 bool PlayerController::shooter_camera_set() const { return cameraBowlingShooter.alive() || cameraGulotShooter.alive(); }
 
@@ -41,20 +32,18 @@ void PlayerController::move_avatar(const glm::vec3& displacement) {
 void PlayerController::turn(bool left, float avatar_degrees) {
     // The bowling camera is tested first: with both set, it is the one that turns.
     SceneObject* camera = cameraBowlingShooter.get();
-    YawLimits limits = bowling_limits;
+    ShooterYawLimits limits = bowling_shooter_yaw;
     if (!camera) {
         camera = cameraGulotShooter.get();
-        limits = marbles_limits;
+        limits = marbles_shooter_yaw;
     }
     if (!camera) {
         object().rotate_yaw(avatar_degrees);
         return;
     }
-    // The limit is tested before the step, so the camera may end one step beyond it.
     const float yaw = normalize_degrees(camera->euler_angles().y);
     const float step = rotateSpeed / 5;
-    if (left && yaw > limits.left_above) camera->rotate({0, -step, 0}, Space::Self);
-    if (!left && yaw < limits.right_below) camera->rotate({0, step, 0}, Space::Self);
+    if (limits.may_turn(!left, yaw)) camera->rotate({0, left ? -step : step, 0}, Space::Self);
 }
 
 bool PlayerController::retreat(const SceneRef& place, float distance, float speed_factor) {

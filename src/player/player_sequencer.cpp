@@ -15,42 +15,65 @@
 #include "shell/locale_rule.hpp"
 
 namespace st {
-namespace {
 
-/// How a shape mission hands over to its action mission.
-struct HandOver {
-    int shape;                          // current_mission
-    std::initializer_list<int> after;   // the current_action_mission values the row applies to
-    int action;                         // the action mission started
-    bool clears_sides_registry;         // pushSphereNum = 0
-    std::initializer_list<int> emptied; // action slots destroyed
-    bool marbles_arrows, boat_arrows;   // help-arrow instances destroyed
+/// How a shape mission hands over to its action mission: one row per shape mission, in order.
+struct PlayerController::HandOver {
+    ShapeMission shape;                           // current_mission
+    std::initializer_list<ActionMission> after;   // the current_action_mission values the row applies to
+    ActionMission action;                         // the action mission started
+    bool clears_sides_registry;                   // pushSphereNum = 0 (not for the boat and the cubes)
+    std::initializer_list<ActionMission> emptied; // instances taken out of the city first
+    bool marbles_arrows, boat_arrows;             // help-arrow instances destroyed
     enum Bars { Hidden, Unchanged, PyramidsShown, PrismsShown } bars;
     AudioClipRef PlayerController::*clip;
     AudioClipRef PlayerController::*clip_iw;
-    float timer_delays;                 // × mission_delay; 0: no timer
-    bool counts_down;                   // countDownSeconds = the timer
+    float timer_delays;                           // x mission_delay; 0: no timer
+    bool counts_down;                             // countDownSeconds = the timer
+    bool saves_first_reach;                       // a first run's first hand-over saves level 0
+    // What the action mission brings along.
+    TemplateRef PlayerController::*arrows;        // help arrows spawned with it, or none
+    SceneRef PlayerController::*arrows_object;
+    const char* hebrew_title_tag;                 // its 3D title, written in Hebrew in locale 1
+    std::string PlayerController::*hebrew_title;
+    bool statue_later;                            // the statue of cones follows after mission_delay
 };
 
-const HandOver hand_overs[] = {
-    {0, {-1}, 0, true, {2, 3, 4, 5}, true, true, HandOver::Hidden, &PlayerController::new_mission_bowling_audio,
-     &PlayerController::new_mission_bowling_audio_iw, 1.5f, false},
-    {1, {0, 1}, 5, false, {2, 3, 4}, true, false, HandOver::Unchanged, &PlayerController::new_mission_boat_audio,
-     &PlayerController::new_mission_boat_audio_iw, 2, true},
-    {2, {1, 5}, 4, true, {2, 3, 5}, true, true, HandOver::Hidden, &PlayerController::new_mission_run_audio,
-     &PlayerController::new_mission_run_audio_iw, 3, false},
-    {3, {4, 5}, 1, true, {2, 3, 4, 5}, false, true, HandOver::Hidden, &PlayerController::new_mission_gulot_audio,
-     &PlayerController::new_mission_gulot_audio_iw, 3, false},
-    {4, {4, 1}, 2, true, {2, 3, 4, 5}, true, true, HandOver::PyramidsShown, &PlayerController::new_mission_pyramids_audio,
-     &PlayerController::new_mission_pyramids_audio_iw, 5, true},
-    {5, {2}, 3, true, {2, 3, 4, 5}, true, true, HandOver::PrismsShown, &PlayerController::new_mission_prismas_audio,
-     &PlayerController::new_mission_prismas_audio_iw, 7, true},
-    {6, {3}, 6, false, {2, 3, 4, 5}, true, true, HandOver::Unchanged, &PlayerController::new_mission_building_cubes_audio,
-     &PlayerController::new_mission_building_cubes_audio_iw, 0, false},
+namespace {
+
+using A = ActionMission;
+using S = ShapeMission;
+using P = PlayerController;
+using H = PlayerController::HandOver;
+
+constexpr std::initializer_list<A> finds_race_boat = {A::FindPyramids, A::FindPrisms, A::Race, A::BoatLift};
+
+const H hand_overs[] = {
+    {S::Sphere, {A::None}, A::Bowling, true, finds_race_boat, true, true, H::Hidden, &P::new_mission_bowling_audio,
+     &P::new_mission_bowling_audio_iw, 1.5f, false, true, nullptr, nullptr, nullptr, nullptr, false},
+    {S::Cylinder, {A::Bowling, A::Marbles}, A::BoatLift, false, {A::FindPyramids, A::FindPrisms, A::Race}, true, false,
+     H::Unchanged, &P::new_mission_boat_audio, &P::new_mission_boat_audio_iw, 2, true, false, &P::helpArrowsBoat,
+     &P::helpArrowsBoatObject, "TitleMissionBoatText", &P::NewMissionBoatTitle_iw, false},
+    {S::Cone, {A::Marbles, A::BoatLift}, A::Race, true, {A::FindPyramids, A::FindPrisms, A::BoatLift}, true, true,
+     H::Hidden, &P::new_mission_run_audio, &P::new_mission_run_audio_iw, 3, false, false, nullptr, nullptr, nullptr,
+     nullptr, true},
+    {S::Torus, {A::Race, A::BoatLift}, A::Marbles, true, finds_race_boat, false, true, H::Hidden,
+     &P::new_mission_gulot_audio, &P::new_mission_gulot_audio_iw, 3, false, false, &P::helpArrowsGulot,
+     &P::helpArrowsGulotObject, nullptr, nullptr, false},
+    {S::Pyramid, {A::Race, A::Marbles}, A::FindPyramids, true, finds_race_boat, true, true, H::PyramidsShown,
+     &P::new_mission_pyramids_audio, &P::new_mission_pyramids_audio_iw, 5, true, false, nullptr, nullptr, nullptr,
+     nullptr, false},
+    {S::Prism, {A::FindPyramids}, A::FindPrisms, true, finds_race_boat, true, true, H::PrismsShown,
+     &P::new_mission_prismas_audio, &P::new_mission_prismas_audio_iw, 7, true, false, nullptr, nullptr, nullptr,
+     nullptr, false},
+    {S::Cube, {A::FindPrisms}, A::BuildingCubes, false, finds_race_boat, true, true, H::Unchanged,
+     &P::new_mission_building_cubes_audio, &P::new_mission_building_cubes_audio_iw, 0, false, false, nullptr, nullptr,
+     "TitleMissionBuildCubesText", &P::NewMissionBuildCubesTitle_iw, false},
 };
 
-/// The action mission that comes before shape mission j in the cycle (the level chooser's start).
-constexpr int action_before_shape[PlayerController::mission_count] = {0, 0, 5, 4, 1, 2, 3};
+/// The action mission that comes before each shape mission in the cycle (the level chooser's
+/// start): whatever the hand-over row of the shape before it starts, bowling before the sphere.
+constexpr A action_before_shape[shape_mission_count] = {A::Bowling, A::Bowling, A::BoatLift, A::Race,
+                                                        A::Marbles, A::FindPyramids, A::FindPrisms};
 
 }  // namespace
 
@@ -72,36 +95,45 @@ void PlayerController::next_mission() {
     buildingCubesBarAppear = false;
     levelAll = levelAll > 10 ? 0 : levelAll + 1;
     missionTitleAudioPlayed = false;
-    for (int row = 0; row < mission_count; ++row) {
-        const HandOver& h = hand_overs[row];
-        if (h.shape == current_mission &&
-            std::find(h.after.begin(), h.after.end(), current_action_mission) != h.after.end()) {
-            hand_over_to_action_mission(row);
+    for (const HandOver& h : hand_overs) {
+        if (h.shape == shape_mission() && std::find(h.after.begin(), h.after.end(), action_mission()) != h.after.end()) {
+            hand_over_to_action_mission(h);
             return;
         }
     }
     start_next_shape_mission();
 }
 
-void PlayerController::destroy_action_slot(int index) {
-    if (index >= 0 && index < static_cast<int>(missionActionObject.size()))
-        scene().destroy(missionActionObject[static_cast<size_t>(index)]);
+SceneObject* PlayerController::action_instance(ActionMission m) const {
+    const size_t slot = static_cast<size_t>(index_of(m));
+    return slot < missionActionObject.size() ? missionActionObject[slot].get() : nullptr;
 }
 
-void PlayerController::set_tagged_text(const char* tag, const std::string& text) {
-    if (SceneObject* o = scene().find_with_tag(tag))
-        if (TextMesh* t = o->get_in_children<TextMesh>()) t->set_text(text);
+void PlayerController::destroy_action_instance(ActionMission m) {
+    const size_t slot = static_cast<size_t>(index_of(m));
+    if (slot < missionActionObject.size()) scene().destroy(missionActionObject[slot]);
 }
 
-void PlayerController::hand_over_to_action_mission(int row) {
-    const HandOver& h = hand_overs[row];
-    current_action_mission = h.action;
-    if (row == 0 && reached_mission < 0) {
+void PlayerController::place_action_instance(ActionMission m) {
+    const size_t slot = static_cast<size_t>(index_of(m));
+    if (slot < missionActionObject.size() && !missionActionObject[slot].alive() && slot < missionAction.size())
+        missionActionObject[slot] = SceneRef(scene().spawn(missionAction[slot], &object()));
+}
+
+void PlayerController::set_tagged_text(SceneObject* root, const char* tag, const std::string& text) {
+    SceneObject* tagged = root ? root->find_in_tree_with_tag(tag) : scene().find_with_tag(tag);
+    if (!tagged) return;
+    if (TextMesh* t = tagged->get_in_children<TextMesh>()) t->set_text(text);
+}
+
+void PlayerController::hand_over_to_action_mission(const HandOver& h) {
+    current_action_mission = index_of(h.action);
+    if (h.saves_first_reach && reached_mission < 0) {
         reached_mission = 0;
         saveGameState();
     }
     if (h.clears_sides_registry) pushSphereNum = 0;
-    for (int slot : h.emptied) destroy_action_slot(slot);
+    for (ActionMission m : h.emptied) destroy_action_instance(m);
     if (h.marbles_arrows) scene().destroy(helpArrowsGulotObject);
     if (h.boat_arrows) scene().destroy(helpArrowsBoatObject);
     switch (h.bars) {
@@ -124,27 +156,16 @@ void PlayerController::hand_over_to_action_mission(int row) {
     if (h.bars == HandOver::PrismsShown) collectedPrismasBarAppear = true;
     newMissionMessageButtonAppear = false;
     newActionMissionMessageButtonAppear = true;
-    const size_t slot = static_cast<size_t>(h.action);
-    if (slot < missionActionObject.size() && !missionActionObject[slot].alive() && slot < missionAction.size())
-        missionActionObject[slot] = SceneRef(scene().spawn(missionAction[slot]));
+    place_action_instance(h.action);
     if (h.timer_delays > 0) {
         const float seconds = h.timer_delays * mission_delay;
         start_next_mission_timer(seconds);
         if (h.counts_down) countDownSeconds = seconds;
         if (h.bars == HandOver::PyramidsShown || h.bars == HandOver::PrismsShown) startTimeMission = static_cast<float>(time());
     }
-    switch (row) {
-        case 1:
-            helpArrowsBoatObject = SceneRef(scene().spawn(helpArrowsBoat));
-            if (locale == locale_hebrew) set_tagged_text("TitleMissionBoatText", NewMissionBoatTitle_iw);
-            break;
-        case 2: start_routine(start_delayed_instantinate_Conuses_Statue(mission_delay)); break;
-        case 3: helpArrowsGulotObject = SceneRef(scene().spawn(helpArrowsGulot)); break;
-        case 6:
-            if (locale == locale_hebrew) set_tagged_text("TitleMissionBuildCubesText", NewMissionBuildCubesTitle_iw);
-            break;
-        default: break;
-    }
+    if (h.arrows) this->*h.arrows_object = SceneRef(scene().spawn(this->*h.arrows, &object()));
+    if (h.hebrew_title_tag && locale == locale_hebrew) set_tagged_text(nullptr, h.hebrew_title_tag, this->*h.hebrew_title);
+    if (h.statue_later) start_routine(start_delayed_instantinate_Conuses_Statue(mission_delay));
 }
 
 void PlayerController::start_next_shape_mission() {
@@ -160,7 +181,7 @@ void PlayerController::start_next_shape_mission() {
     pushSphereNum = 0;
     // A shape left unfinished (an ad, the level chooser) must not complete the new one at once.
     sides_done = 0;
-    for (int slot : {2, 3, 4, 5}) destroy_action_slot(slot);
+    for (ActionMission m : finds_race_boat) destroy_action_instance(m);
     scene().destroy(helpArrowsGulotObject);
     scene().destroy(helpArrowsBoatObject);
     collectedPyramidsBarAppear = false;
@@ -169,18 +190,19 @@ void PlayerController::start_next_shape_mission() {
     newMissionMessageButtonAppear = true;
     const size_t index = static_cast<size_t>(current_mission);
     if (index < mission.size()) {
-        current_m = SceneRef(scene().spawn(mission[index]));
+        current_m = SceneRef(scene().spawn(mission[index], &object()));
         if (index < missionObject.size()) missionObject[index] = current_m;
     }
     if (locale == locale_hebrew) {
-        if (index < NewMissionTitle_iw.size()) set_tagged_text("TitleMissionText", NewMissionTitle_iw[index]);
-        set_tagged_text("PushText", PushText_iw);
+        if (index < NewMissionTitle_iw.size()) set_tagged_text(nullptr, "TitleMissionText", NewMissionTitle_iw[index]);
+        set_tagged_text(nullptr, "PushText", PushText_iw);
     }
 }
 
 void PlayerController::destroy_any_mission() {
     for (SceneRef& m : missionObject) scene().destroy(m);
-    for (int slot : {2, 3, 4, 5, 6}) destroy_action_slot(slot);
+    for (ActionMission m : finds_race_boat) destroy_action_instance(m);
+    destroy_action_instance(ActionMission::BuildingCubes);
     scene().destroy(helpArrowsGulotObject);
     scene().destroy(helpArrowsBoatObject);
 }
@@ -191,31 +213,28 @@ void PlayerController::stop_queued_mission() {
 }
 
 void PlayerController::start_chosen_level(int j) {
-    if (j < 0 || j >= mission_count) return;
+    if (j < 0 || j >= shape_mission_count) return;
     stop_queued_mission();
     destroy_any_mission();
     current_mission = j - 1;
-    current_action_mission = action_before_shape[j];
+    current_action_mission = index_of(action_before_shape[j]);
     next_mission();
 }
 
 void PlayerController::restoreGames() {
-    if (reached_mission >= 0 && !missionAction.empty() && !missionActionObject.empty())
-        missionActionObject[0] = SceneRef(scene().spawn(missionAction[0]));
-    if (reached_mission > 2 && missionAction.size() > 1 && missionActionObject.size() > 1)
-        missionActionObject[1] = SceneRef(scene().spawn(missionAction[1]));
+    if (game_reached(bowling_reached_with, reached_mission)) place_action_instance(ActionMission::Bowling);
+    if (game_reached(marbles_reached_with, reached_mission)) place_action_instance(ActionMission::Marbles);
 }
 
 void PlayerController::removeGames() {
-    if (reached_mission >= 0 && !missionActionObject.empty()) {
-        if (SceneObject* bowling = missionActionObject[0].get()) {
-            // The bowling game takes its pin robot away itself; without one, nothing to ask.
-            if (Component* controller = bowling->find_component("MissionBowlingController"))
-                call_method(*controller, "destroyKeglesRobot", {});
-            scene().destroy(*bowling);
-        }
+    if (!game_reached(bowling_reached_with, reached_mission)) return;
+    if (SceneObject* bowling = action_instance(ActionMission::Bowling)) {
+        // The bowling game takes its pin robot away itself; without one, nothing to ask.
+        if (Component* controller = bowling->find_component("MissionBowlingController"))
+            call_method(*controller, "destroyKeglesRobot", {});
+        scene().destroy(*bowling);
     }
-    if (reached_mission > 2 && missionActionObject.size() > 1) scene().destroy(missionActionObject[1]);
+    if (game_reached(marbles_reached_with, reached_mission)) destroy_action_instance(ActionMission::Marbles);
 }
 
 Routine PlayerController::destroy_delayed_mission(float seconds) {
@@ -223,9 +242,9 @@ Routine PlayerController::destroy_delayed_mission(float seconds) {
     if (SceneObject* done = current_m.get()) {
         scene().destroy(*done);
         const size_t m = static_cast<size_t>(current_mission);
-        if (m < description.size()) scene().spawn(description[m]);
-        if (locale == locale_hebrew && m < Detail3DShape_iw.size()) set_tagged_text("Detail3DShape", Detail3DShape_iw[m]);
-        if (m < object_completed_3d.size()) scene().spawn(object_completed_3d[m]);
+        if (m < description.size()) scene().spawn(description[m], &object());
+        if (locale == locale_hebrew && m < Detail3DShape_iw.size()) set_tagged_text(nullptr, "Detail3DShape", Detail3DShape_iw[m]);
+        if (m < object_completed_3d.size()) scene().spawn(object_completed_3d[m], &object());
         start_routine(delayed_camera_zoom(20));
         start_routine(start_delayed_shape_description_audio(7));
     }
@@ -245,7 +264,7 @@ void PlayerController::next_enviromental() {
     scene().destroy(current_env);
     current_env = {};
     if (r <= 5 && static_cast<size_t>(r) < enviromentals.size())
-        current_env = SceneRef(scene().spawn(enviromentals[static_cast<size_t>(r)]));
+        current_env = SceneRef(scene().spawn(enviromentals[static_cast<size_t>(r)], &object()));
 }
 
 Routine PlayerController::start_delayed_shape_description_audio(float duration) {
@@ -258,7 +277,7 @@ Routine PlayerController::start_delayed_shape_description_audio(float duration) 
 
 Routine PlayerController::start_delayed_instantinate_Conuses_Statue(float duration) {
     co_await wait_seconds(duration);
-    scene().spawn(conusesStatue);
+    scene().spawn(conusesStatue, &object());
 }
 
 }  // namespace st

@@ -1,61 +1,33 @@
-// What the take action asks of the mini-games and the shape sides. Each mission's component
-// implements its part (the bowling ball, the marbles game and its marbles, the hidden shapes, the
-// boat lift, the liftable sides); the take action finds them by tag and passes over what is not
-// there. Kept as small interfaces so the player depends on no mission's internals.
+// The seam between the player's take and erase actions and the mini-games and shape sides they
+// serve. The player owns the inputs, the rate limit and the order (player_actions.cpp); each
+// mission's component implements what a take or an erase does in its game, and is found through
+// the table of take routes by the tag of the objects that carry it. Missing objects or components
+// are passed over, so the player depends on no mission's internals.
 #pragma once
-#include "platform/scene/handle.hpp"
 
 namespace st {
 
-/// The bowling ball (tag "missionBowlingBall").
-class BowlingBallThrow {
+class PlayerController;
+
+/// A mini-game's part in the take and erase actions. Called at most once a second for take (the
+/// rate limit is the player's); erase has no limit.
+///   bowling ("missionBowling"): within 2 units of its throwing spot, throws the ball along the
+///     shooter camera and starts the player's bowling_camera_zoom(7);
+///   marbles ("missionGulot"): within 2 units of its spot, throws the ready marble and readies the next;
+///   find missions ("pyramid", "prism"): each hidden shape collects itself when the player is close;
+///   boat lift ("missionBoat"): the up and down buttons, each when the player is near it;
+///   cube building ("missionBuildingCubes"): take places the chosen cube, erase removes one.
+class TakeActionTarget {
 public:
-    virtual void ThrowBall(const SceneRef& shooter_camera) = 0;
+    virtual void onTake(PlayerController& player) = 0;
+    virtual void onErase(PlayerController& /*player*/) {}
 
 protected:
-    ~BowlingBallThrow() = default;
+    ~TakeActionTarget() = default;
 };
 
-/// The marbles game (tag "missionGulot").
-class MarblesGame {
-public:
-    /// The marble ready to be thrown, or none.
-    virtual SceneRef getGulaBiyach() = 0;
-    virtual void SpawnGula() = 0;
-
-protected:
-    ~MarblesGame() = default;
-};
-
-/// A marble.
-class MarbleThrow {
-public:
-    virtual void ThrowBall(const SceneRef& shooter_camera) = 0;
-
-protected:
-    ~MarbleThrow() = default;
-};
-
-/// A hidden pyramid or prism (tags "pyramid", "prism"): collected when the player is close.
-class HiddenShapeCollect {
-public:
-    virtual void checkAndCollect() = 0;
-
-protected:
-    ~HiddenShapeCollect() = default;
-};
-
-/// The boat lift (tag "missionBoat").
-class BoatLift {
-public:
-    virtual void checkUp() = 0;
-    virtual void checkDown() = 0;
-
-protected:
-    ~BoatLift() = default;
-};
-
-/// A side of a pyramid, prism or cube net that the take action lifts.
+/// A side of a pyramid, prism or cube net that the take action lifts when the player is within
+/// 2 units of it (pushable figures are passed over).
 class LiftableSide {
 public:
     virtual void pushed() = 0;

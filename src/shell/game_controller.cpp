@@ -1,5 +1,8 @@
 #include "shell/game_controller.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui_label.hpp"
 #include "platform/random/random.hpp"
@@ -91,7 +94,7 @@ void GameController::update() {
 }
 
 Routine GameController::showIntroAndGo(float duration) {
-    SceneObject* shown = scene().spawn(intro);
+    SceneObject* shown = scene().spawn(intro, &object());
     SceneRef intro_object(shown);
     if (shown) shown->set_active(true);
     co_await wait_seconds(duration);
@@ -103,7 +106,7 @@ Routine GameController::showIntroAndGo(float duration) {
     SceneObject* spawned = scene().spawn(
         player_orig, {player_initial_x[static_cast<size_t>(r)], player_initial_y[static_cast<size_t>(r)],
                       player_initial_z[static_cast<size_t>(r)]},
-        glm::quat(1, 0, 0, 0));
+        glm::quat(1, 0, 0, 0), &object());
     player = SceneRef(spawned);
     if (!spawned) co_return;
     spawned->set_active(true);
@@ -113,14 +116,14 @@ Routine GameController::showIntroAndGo(float duration) {
 
 void GameController::instantinateFootBallPlay() {
     if (footBallPlay.alive()) return;
-    footBallPlay = SceneRef(scene().spawn(FootBallPlay));
+    footBallPlay = SceneRef(scene().spawn(FootBallPlay, &object()));
 }
 
 int GameController::extra_child_of(int avatar_index) {
-    static constexpr int extra_by_avatar[] = {-1, 6, 14, 15, 11, 11, 9, 1, 2, 10, -1, -1};
-    if (avatar_index < 0 || avatar_index >= 12) return -1;
-    return extra_by_avatar[avatar_index];
+    if (avatar_index < 0 || avatar_index >= static_cast<int>(std::size(extra_piece_by_avatar))) return -1;
+    return extra_piece_by_avatar[avatar_index];
 }
+
 
 void GameController::setAvatar(int i) {
     SceneObject* body_owner = player.get();
@@ -132,7 +135,10 @@ void GameController::setAvatar(int i) {
     };
     dress(body_owner->child(0));
     const int extra = extra_child_of(i);
-    for (int index : extra_children) {
+    const int* pieces = std::begin(extra_piece_by_avatar);
+    for (const int* p = pieces; p != std::end(extra_piece_by_avatar); ++p) {
+        const int index = *p;
+        if (index < 0 || std::find(pieces, p, index) != p) continue;  // none, or set already
         SceneObject* child = body_owner->child(index);
         if (!child) continue;
         if (index == extra) {

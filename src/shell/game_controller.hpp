@@ -73,8 +73,10 @@ public:
     void loadGameState();
     float textScale() const;
 
-    /// The children that show only for some avatars, by child index, in the order they are set.
-    static constexpr int extra_children[] = {6, 14, 15, 11, 9, 1, 2, 10};
+    /// Each avatar's extra piece, a child of the player by index (the Footballer's shirt, the
+    /// Biker's helmet ...), or -1 for the avatars that show the body alone. The pieces are set in
+    /// the order they first appear here.
+    static constexpr int extra_piece_by_avatar[] = {-1, 6, 14, 15, 11, 11, 9, 1, 2, 10, -1, -1};
     /// The extra child of avatar i, or -1 for the avatars that show the body alone.
     static int extra_child_of(int avatar_index);
 

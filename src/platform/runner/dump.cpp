@@ -8,13 +8,29 @@
 #include "platform/scene/scene.hpp"
 
 namespace st {
+namespace {
+
+/// Whether a dump lists the object: tagged, or doing more than being drawn and collided with (a
+/// mission's controller, a marble, a findable pyramid, a walker, a sound source).
+bool worth_dumping(const SceneObject& o) {
+    if (!o.tag().empty()) return true;
+    for (const auto& c : o.components()) {
+        if (!c->alive()) continue;
+        const std::string_view type = c->type_name();
+        if (type != "MeshRenderer" && type != "Collider") return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 nlohmann::ordered_json dump_state(Scene& scene) {
     const Clock& clock = scene.clock();
     nlohmann::ordered_json out = {{"t", clock.now_s()}, {"u", clock.unscaled_s()}, {"f", clock.frame_index()},
                                   {"s", clock.physics_steps()}, {"timescale", clock.time_scale()}};
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-    for (SceneObject* o : scene.tagged_objects()) {
+    for (SceneObject* o : scene.live_objects()) {
+        if (!worth_dumping(*o)) continue;
         const glm::vec3 p = o->position();
         const glm::vec3 e = o->euler_angles();
         nlohmann::ordered_json children = nlohmann::ordered_json::array();

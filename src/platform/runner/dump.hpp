@@ -1,5 +1,7 @@
-// The state dump: every live object with a tag (id, name, tag, active, position, rotation as
-// Euler angles, children's names) with the public fields of its components.
+// The state dump: every live object that has a tag or a component other than a mesh renderer or
+// a collider (so a mission's controller, a marble or a walker can be found by what it is), in
+// creation order: id, name, tag, active, position, rotation as Euler angles, children's names,
+// and the public fields of its components.
 #pragma once
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "platform/services/trace.hpp"
 #include "platform/scene/euler.hpp"
@@ -294,6 +295,14 @@ std::vector<SceneObject*> Scene::tagged_objects() const {
     return out;
 }
 
+std::vector<SceneObject*> Scene::live_objects() const {
+    std::vector<SceneObject*> out;
+    for (const ObjectSlot& s : object_slots_)
+        if (s.object && !s.object->destroyed_ && !s.object->is_template_) out.push_back(s.object.get());
+    std::sort(out.begin(), out.end(), [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
 SceneObject* Scene::resolve_object(SlotId id) const {
     if (id.slot >= object_slots_.size()) return nullptr;
     const ObjectSlot& s = object_slots_[id.slot];
@@ -339,15 +348,33 @@ SceneObject* Scene::clone_tree(SceneObject& source, SceneObject* parent, std::un
     return &copy;
 }
 
-SceneObject* Scene::spawn(const TemplateRef& tpl) {
-    SceneObject* root = tpl.root.get();
-    if (!root) return nullptr;
-    return spawn(tpl, root->local_position_, root->local_rotation_);
+void Scene::report_missing_template(const TemplateRef& tpl, const SceneObject* asker) {
+    const std::string who = asker ? asker->path() : std::string();
+    if (!missing_templates_said_.insert(who + "|" + tpl.name).second) return;
+    const std::string what = tpl.name.empty() ? std::string("a template that is not set")
+                                              : "the template \"" + tpl.name + "\", which is not loaded";
+    const std::string text = (who.empty() ? std::string("spawning ") : "\"" + who + "\" spawns ") + what +
+                             "; nothing is spawned (check the scene file's settings)";
+    std::fprintf(stderr, "shapetown: %s\n", text.c_str());
+    if (Trace* trace = tracing()) trace->log(text);
 }
 
-SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation) {
+SceneObject* Scene::spawn(const TemplateRef& tpl, const SceneObject* asker) {
+    SceneObject* root = tpl.root.get();
+    if (!root) {
+        report_missing_template(tpl, asker);
+        return nullptr;
+    }
+    return spawn(tpl, root->local_position_, root->local_rotation_, asker);
+}
+
+SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
+                          const SceneObject* asker) {
     SceneObject* source = tpl.root.get();
-    if (!source) return nullptr;
+    if (!source) {
+        report_missing_template(tpl, asker);
+        return nullptr;
+    }
     std::unordered_map<uint32_t, SceneObject*> objects;     // template slot -> copy
     std::vector<std::pair<SceneObject*, SceneObject*>> order;  // (template, copy), in tree order
     SceneObject* root = clone_tree(*source, nullptr, objects, order);

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,8 +64,12 @@ public:
     TemplateRef find_template(std::string_view name) const;
     std::vector<std::string> template_names() const;
     /// A copy of the template where the template stands: everything inside is there at once.
-    SceneObject* spawn(const TemplateRef& tpl);
-    SceneObject* spawn(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation);
+    /// A template that is not there (a setting left empty, a template that no file declares)
+    /// spawns nothing; that is said once per asker and template, on stderr and the trace, naming
+    /// `asker` (the object whose component asked) when given.
+    SceneObject* spawn(const TemplateRef& tpl, const SceneObject* asker = nullptr);
+    SceneObject* spawn(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
+                       const SceneObject* asker = nullptr);
 
     // Lookups: live, active objects, in creation order; no scan of the scene.
     SceneObject* find_with_tag(std::string_view tag) const;
@@ -75,6 +80,9 @@ public:
     SceneObject* find_tag_or_name_any(std::string_view tag_or_name) const;
     /// Every live object that has a tag, in creation order (for dumps).
     std::vector<SceneObject*> tagged_objects() const;
+    /// Every live object of the world (no templates), active or not, in creation order. A scan:
+    /// for dumps and tools, never for a frame.
+    std::vector<SceneObject*> live_objects() const;
     size_t object_count() const { return live_objects_; }
 
     // Reference resolution (used by SceneRef and ComponentRef).
@@ -152,6 +160,8 @@ private:
     uint64_t next_serial_ = 1;
     uint32_t next_trace_id_ = 1;
     size_t live_objects_ = 0;
+    std::set<std::string> missing_templates_said_;  // "asker|template" pairs reported already
+    void report_missing_template(const TemplateRef& tpl, const SceneObject* asker);
 
     Index tag_index_, name_index_;
     std::unordered_map<std::string, SceneRef, StringHash, std::equal_to<>> templates_;

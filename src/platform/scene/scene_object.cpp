@@ -47,6 +47,14 @@ void SceneObject::refresh_active_in_hierarchy(bool parent_active) {
     for (SceneObject* child : children_) child->refresh_active_in_hierarchy(now);
 }
 
+SceneObject* SceneObject::find_in_tree_with_tag(std::string_view tag) {
+    if (destroyed_) return nullptr;
+    if (tag_ == tag) return this;
+    for (SceneObject* child : children_)
+        if (SceneObject* found = child->find_in_tree_with_tag(tag)) return found;
+    return nullptr;
+}
+
 glm::vec3 SceneObject::position() const {
     return parent_ ? parent_->transform_point(local_position_) : local_position_;
 }

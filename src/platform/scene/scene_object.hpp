@@ -78,6 +78,9 @@ public:
     /// The first child (at any depth) with this name, or nullptr.
     SceneObject* find_child(std::string_view name) const;
     std::string path() const;  // names from the root, "/"-separated
+    /// The first live object with this tag among this one and its descendants, depth first in
+    /// child order, or nullptr: what a spawned copy holds, without reaching other copies.
+    SceneObject* find_in_tree_with_tag(std::string_view tag);
 
     // Components.
     template <class T>
