@@ -70,16 +70,22 @@ void PlayerControllerStick::update() {
         cameraGulotShooter = pc->cameraGulotShooter;
     }
     if (!ctrl.alive()) spawn_controls();
+    if (autopilot) return;
+    // A game controller's start button pauses and unpauses as the pause zone does, also where
+    // no touch controls are on screen.
+    const bool start_pressed = scene().services().input->button_went_down(Button::Start);
     TouchControls* touch = controls();
-    if (!touch || autopilot) return;
+    if (!touch) {
+        if (start_pressed) toggle_pause();
+        return;
+    }
     drive_stick(*touch);
     if (pc) {
         if (touch->zone_pressed(ZONE_A)) pc->takeButton();
         if (touch->zone_pressed(ZONE_B)) pc->cancelButton();
         if (touch->zone_tapped(ZONE_CAMERA)) pc->switchCameraFrontBack();
     }
-    // A game controller's start button pauses and unpauses as the pause zone does.
-    if (touch->zone_tapped(ZONE_PAUSE) || scene().services().input->button_went_down(Button::Start)) toggle_pause();
+    if (touch->zone_tapped(ZONE_PAUSE) || start_pressed) toggle_pause();
 }
 
 void PlayerControllerStick::drive_stick(TouchControls& touch) {

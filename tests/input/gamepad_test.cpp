@@ -6,6 +6,7 @@
 #include "platform/scene/engine_services.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/sdl_input.hpp"
+#include "../scenario/city_game.hpp"
 
 namespace st::test {
 namespace {
@@ -71,6 +72,26 @@ TEST(Gamepad, FaceButtonsAreFire3AndFire2AndStartPauses) {
     EXPECT_TRUE(input.button_went_down(Button::Start));
     input.begin_frame(6);
     EXPECT_FALSE(input.button_went_down(Button::Start)) << "the pause toggles once per press";
+}
+
+TEST(Gamepad, StartPausesAndUnpausesTheGameAsThePauseZoneDoes) {
+    CityGame game({.lang = "en"});
+    game.run_past_intro();
+    Input& input = game.engine->input();
+    auto press_start = [&] {
+        input.set_button(Button::Start, true, ButtonSource::Gamepad);
+        game.engine->frame();
+        input.set_button(Button::Start, false, ButtonSource::Gamepad);
+        game.engine->frame();
+    };
+    press_start();
+    EXPECT_TRUE(game.player().paused);
+    EXPECT_EQ(game.engine->clock().time_scale(), 0.0f);
+    game.run_for(1);
+    EXPECT_TRUE(game.player().paused) << "held or not, one press is one toggle";
+    press_start();
+    EXPECT_FALSE(game.player().paused);
+    EXPECT_EQ(game.engine->clock().time_scale(), 1.0f);
 }
 
 TEST(Gamepad, KeysThatWentDownAndUpBetweenFramesStillCountOnce) {

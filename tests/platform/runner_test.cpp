@@ -119,7 +119,7 @@ protected:
 
 // --- a good run ------------------------------------------------------------------------------
 
-TEST_F(RunnerTest, PlainRunExitsCleanlyAndDumpsTheTaggedObjects) {
+TEST_F(RunnerTest, PlainRunExitsCleanlyAndDumpsEveryObjectThatDoesMoreThanBeDrawn) {
     std::vector<std::string> args = headless(30);
     args.insert(args.end(), {"--trace", "t.jsonl", "--dump", "d.json"});
     const RunResult r = run(args);
@@ -134,8 +134,9 @@ TEST_F(RunnerTest, PlainRunExitsCleanlyAndDumpsTheTaggedObjects) {
     EXPECT_EQ(dump["f"], 30 * 60) << "60 fixed frames a second";
     std::vector<std::string> names;
     for (const json& o : dump["objects"]) names.push_back(o["name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"Sun", "MainCamera", "Sign"}))
-        << "tagged world objects in file order; the Ball template is not in the world";
+    EXPECT_EQ(names, (std::vector<std::string>{"Sun", "MainCamera", "Sign", "Fountain"}))
+        << "tagged objects, and untagged ones with more than a mesh and a collider, in file order; "
+           "the Ball template is not in the world";
 
     const json* sun = object_named(dump, "Sun");
     ASSERT_NE(sun, nullptr);

@@ -2,8 +2,11 @@
 // template point into the copy, references outside it stay, and creation waits for a phase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/euler.hpp"
 #include "platform/scene/scene.hpp"
+#include "stderr_capture.hpp"
 #include "test_support.hpp"
 
 namespace st::test {
@@ -147,9 +150,22 @@ TEST_F(TemplateTest, AnInactiveTemplateSpawnsInactiveAndStartsWhenActivated) {
     EXPECT_EQ(log.front(), "probe.start");
 }
 
-TEST_F(TemplateTest, AMissingTemplateSpawnsNothing) {
-    EXPECT_EQ(scene().spawn(scene().find_template("NoSuchTemplate")), nullptr);
+TEST_F(TemplateTest, AMissingTemplateSpawnsNothingAndIsSaidOncePerAskerAndTemplate) {
+    SceneObject& asker = scene().create("Spawner");
+    StderrCapture err;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(scene().spawn(scene().find_template("NoSuchTemplate"), &asker), nullptr);
+        EXPECT_EQ(scene().spawn(TemplateRef{}, {1, 2, 3}, glm::quat(1, 0, 0, 0), &asker), nullptr);
+    }
+    const std::string said = err.finish();
     EXPECT_TRUE(events_of("spawn").empty());
+    const auto logs = events_of("log");
+    ASSERT_EQ(logs.size(), 2u) << said;
+    EXPECT_NE(logs[0]["text"].get<std::string>().find("\"Spawner\""), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0]["text"].get<std::string>().find("\"NoSuchTemplate\", which is not loaded"), std::string::npos)
+        << logs[0];
+    EXPECT_NE(logs[1]["text"].get<std::string>().find("not set"), std::string::npos);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 class Actions : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.run_until(7.1);
+        game.run_past_intro();
         pc = &game.player();
         player = game.player_object();
         player->set_position({-3.76f, -0.05f, 2.68f});

@@ -12,7 +12,7 @@ namespace {
 class Locomotion : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.run_until(7.1);
+        game.run_past_intro();
         player = game.player_object();
         ASSERT_NE(player, nullptr);
         pc = &game.player();

@@ -59,11 +59,46 @@ std::vector<std::string> CityGame::clips_on(const std::string& source) const {
     return out;
 }
 
+void CityGame::run_past_intro() { run_until(7.1); }
+
+void CityGame::start_mission(ShapeMission m) { player().start_chosen_level(index_of(m)); }
+
+void CityGame::start_mission(ActionMission m) {
+    // The cycle's hand-overs: the shape mission before each action mission, and the action
+    // mission that ran before that shape.
+    struct Before {
+        ActionMission action;
+        ShapeMission shape;
+        ActionMission after;
+    };
+    static constexpr Before cycle[] = {
+        {ActionMission::Bowling, ShapeMission::Sphere, ActionMission::None},
+        {ActionMission::BoatLift, ShapeMission::Cylinder, ActionMission::Bowling},
+        {ActionMission::Race, ShapeMission::Cone, ActionMission::BoatLift},
+        {ActionMission::Marbles, ShapeMission::Torus, ActionMission::Race},
+        {ActionMission::FindPyramids, ShapeMission::Pyramid, ActionMission::Marbles},
+        {ActionMission::FindPrisms, ShapeMission::Prism, ActionMission::FindPyramids},
+        {ActionMission::BuildingCubes, ShapeMission::Cube, ActionMission::FindPrisms},
+    };
+    PlayerController& pc = player();
+    for (const Before& b : cycle) {
+        if (b.action != m) continue;
+        pc.current_mission = index_of(b.shape);
+        pc.current_action_mission = index_of(b.after);
+        pc.next_mission();
+        return;
+    }
+}
+
 void CityGame::push_sides_to_complete() {
-    static constexpr int sides_needed[PlayerController::mission_count] = {1, 1, 1, 1, 3, 4, 4};
     PlayerController& pc = player();
     ASSERT_GE(pc.current_mission, 0);
-    pc.sides_done = sides_needed[pc.current_mission];
+    pc.sides_done = sides_to_complete(pc.shape_mission());
+}
+
+void CityGame::complete_shape() {
+    push_sides_to_complete();
+    engine->frame();
 }
 
 }  // namespace st::test

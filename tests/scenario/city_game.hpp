@@ -39,8 +39,16 @@ public:
     std::vector<TraceEvent> events_of(const std::string& kind) const;
     /// The clips started on a source ("Player#0"), in order.
     std::vector<std::string> clips_on(const std::string& source) const;
-    /// Makes the running shape mission complete, as its sides would.
+    /// Runs through the 7 s intro: the player is there afterwards.
+    void run_past_intro();
+    /// Starts shape mission `m` now, as the level chooser does.
+    void start_mission(ShapeMission m);
+    /// Starts action mission `m` now, by the hand-over from the shape mission before it.
+    void start_mission(ActionMission m);
+    /// Makes the running shape mission complete, as its sides would (seen in the next frame).
     void push_sides_to_complete();
+    /// Completes the running shape mission and runs the frame that sees it complete.
+    void complete_shape();
 
     TempDir data;
     std::unique_ptr<Engine> engine;

@@ -23,7 +23,7 @@ TEST(MissionCycle, FirstRunSpawnsThePlayerAt7sAndTheSphere200sLater) {
     game.run_until(6.9);
     EXPECT_EQ(game.player_object(), nullptr) << "no player during the intro";
     EXPECT_EQ(game.spawns_of("Intro").size(), 1u);
-    game.run_until(7.1);
+    game.run_past_intro();
     ASSERT_EQ(game.spawns_of("Player").size(), 1u);
     EXPECT_DOUBLE_EQ(game.spawns_of("Player")[0]["t"].get<double>(), 7.0);
     EXPECT_EQ(game.player().reached_mission, -1);
@@ -75,8 +75,7 @@ TEST(MissionCycle, AFirstRunGoesThroughEveryMissionInItsOrderAndTime) {
         EXPECT_EQ(game.player().current_action_mission, s.current_action_mission);
         // The completion test sees the sides in the next frame; the timer starts there.
         if (s.shape) {
-            game.push_sides_to_complete();
-            game.engine->frame();
+            game.complete_shape();
             expected_start = game.now() + s.lasts_s;
         } else {
             expected_start += s.lasts_s;
@@ -94,8 +93,7 @@ TEST(MissionCycle, AFirstRunGoesThroughEveryMissionInItsOrderAndTime) {
     EXPECT_EQ(game.spawns_of("MissionSphere").size(), spheres + 1);
     // The second sphere hands over to the cylinder: bowling is not started again.
     game.run_for(1);
-    game.push_sides_to_complete();
-    game.engine->frame();
+    game.complete_shape();
     const size_t bowlings = game.spawns_of("MissionBowling").size();
     game.run_for(201);
     EXPECT_EQ(game.player().current_mission, 1);
@@ -113,7 +111,7 @@ TEST(MissionCycle, SavedProgressPlacesTheGamesThatStayInTheCity) {
     for (Case c : {Case{2, true, false, 0, "MissionBoat"}, Case{3, true, true, 1, "MissionBoat"}}) {
         SCOPED_TRACE(c.saved);
         CityGame game({.prefs = {{"SAVED_levelReached", c.saved}}});
-        game.run_until(7.1);
+        game.run_past_intro();
         EXPECT_EQ(game.player().reached_mission, c.saved);
         EXPECT_EQ(game.spawns_of("MissionBowling").size(), c.bowling ? 1u : 0u);
         EXPECT_EQ(game.spawns_of("MissionGulot").size(), c.marbles ? 1u : 0u);
@@ -121,13 +119,11 @@ TEST(MissionCycle, SavedProgressPlacesTheGamesThatStayInTheCity) {
 
         // After the sphere, the cylinder starts directly: bowling is already in the city.
         ASSERT_NEAR(run_until_spawned(game, "MissionSphere", 1, 210), 207.0, 1e-6);
-        game.push_sides_to_complete();
-        game.engine->frame();
+        game.complete_shape();
         const double cylinder = run_until_spawned(game, "MissionCylinder", 1, 420);
         EXPECT_GT(cylinder, 0);
         EXPECT_EQ(game.spawns_of("MissionBowling").size(), c.bowling ? 1u : 0u) << "no second bowling";
-        game.push_sides_to_complete();
-        game.engine->frame();
+        game.complete_shape();
         EXPECT_GT(run_until_spawned(game, c.after_cylinder, 1, cylinder + 205), 0);
         EXPECT_EQ(game.player().current_action_mission, 5);
     }
@@ -135,7 +131,7 @@ TEST(MissionCycle, SavedProgressPlacesTheGamesThatStayInTheCity) {
 
 TEST(MissionCycle, LevelAllStepsThroughTwelveValuesAndWraps) {
     CityGame game;
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
     EXPECT_EQ(pc.levelAll, -1);
     std::vector<int> seen;
@@ -154,7 +150,7 @@ TEST(MissionCycle, CompletionTestPerShape) {
     const Case cases[] = {{0, 1, true}, {0, 2, false}, {1, 1, true}, {1, 2, false}, {2, 2, true}, {3, 1, true},
                           {4, 2, false}, {4, 3, true}, {5, 3, false}, {5, 4, true}, {6, 5, true}, {-1, 9, false}};
     CityGame game;
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
     for (Case c : cases) {
         SCOPED_TRACE(testing::Message() << "mission " << c.mission << ", sides " << c.sides);
@@ -169,8 +165,7 @@ TEST(MissionCycle, OneCompletionStartsOneRoutineAndOneTimer) {
     game.run_until(207.1);
     PlayerController& pc = game.player();
     const size_t routines = pc.routine_count();
-    game.push_sides_to_complete();
-    game.engine->frame();
+    game.complete_shape();
     EXPECT_EQ(pc.sides_done, 0);
     EXPECT_EQ(pc.routine_count(), routines + 2) << "the completion routine and the next-mission timer";
     game.run_for(5);
@@ -198,8 +193,7 @@ TEST(MissionCycle, GoodJobLinesAreDrawnFromTheWholeList) {
     for (uint64_t seed = 1; seed <= 24 && heard.size() < 4; ++seed) {
         CityGame game({.seed = seed});
         game.run_until(207.1);
-        game.push_sides_to_complete();
-        game.engine->frame();
+        game.complete_shape();
         heard.insert(game.clips_on("Player#0").back());
     }
     EXPECT_EQ(heard.size(), 4u) << "every entry of good_job_audio comes up";
@@ -207,11 +201,9 @@ TEST(MissionCycle, GoodJobLinesAreDrawnFromTheWholeList) {
 
 TEST(MissionCycle, BuildingCubesHasNoTimerAndWrapsToTheSphere) {
     CityGame game;
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
-    pc.current_mission = 6;
-    pc.current_action_mission = 3;
-    pc.next_mission();
+    game.start_mission(ActionMission::BuildingCubes);
     EXPECT_EQ(pc.current_action_mission, 6);
     EXPECT_FLOAT_EQ(pc.startTimeNextMission, static_cast<float>(game.now())) << "the countdown stands at 00:00";
     pc.next_mission();
@@ -222,11 +214,9 @@ TEST(MissionCycle, BuildingCubesHasNoTimerAndWrapsToTheSphere) {
 
 TEST(MissionCycle, DestroyAnyMissionKeepsBowlingAndMarbles) {
     CityGame game({.prefs = {{"SAVED_levelReached", 3}}});
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
-    pc.current_mission = 6;
-    pc.current_action_mission = 3;
-    pc.next_mission();  // building with cubes
+    game.start_mission(ActionMission::BuildingCubes);
     ASSERT_TRUE(pc.missionActionObject[6].alive());
     pc.destroy_any_mission();
     EXPECT_TRUE(pc.missionActionObject[0].alive());
@@ -236,7 +226,7 @@ TEST(MissionCycle, DestroyAnyMissionKeepsBowlingAndMarbles) {
 
 TEST(MissionCycle, TheGamesThatStayInTheCityCanBeTakenAwayAndPutBack) {
     CityGame game({.prefs = {{"SAVED_levelReached", 3}}});
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
     pc.removeGames();
     EXPECT_FALSE(pc.missionActionObject[0].alive());
@@ -249,7 +239,7 @@ TEST(MissionCycle, TheGamesThatStayInTheCityCanBeTakenAwayAndPutBack) {
 
 TEST(MissionCycle, AmbientEffectsComeAndGoEveryPeriod) {
     CityGame game;
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
     int shown = 0, none = 0;
     for (int period = 0; period < 40; ++period) {
@@ -268,7 +258,7 @@ TEST(MissionCycle, TheLevelChooserStartsEveryShapeMission) {
         SCOPED_TRACE(j);
         CityGame game;
         game.run_until(20);
-        game.player().start_chosen_level(j);
+        game.start_mission(static_cast<ShapeMission>(j));
         EXPECT_EQ(game.player().current_mission, j);
         EXPECT_EQ(game.spawns_of(shape_templates[j]).size(), 1u);
         EXPECT_TRUE(game.player().current_m.alive());
@@ -279,14 +269,38 @@ TEST(MissionCycle, TheLevelChooserStartsEveryShapeMission) {
     }
 }
 
+TEST(MissionCycle, AChosenLevelHandsOverToTheActionMissionThatFollowsItInTheCycle) {
+    // The sphere is followed by the cylinder: bowling, reached with the first sphere, stays.
+    const char* follows[] = {"MissionCylinder", "MissionBoat", "MissionRun", "MissionGulot",
+                             "MissionFindPyramids", "MissionFindPrisms", "MissionBuildingCubes"};
+    for (int j = 0; j < shape_mission_count; ++j) {
+        SCOPED_TRACE(shape_templates[j]);
+        CityGame game;
+        game.run_past_intro();
+        game.start_mission(static_cast<ShapeMission>(j));
+        game.complete_shape();
+        EXPECT_GT(run_until_spawned(game, follows[j], 1, game.now() + 201), 0) << "expected " << follows[j];
+    }
+}
+
+TEST(MissionCycle, AStoredLevelBeyondTheShapeMissionsCountsAsAbsent) {
+    struct Case {
+        int stored, reached;
+    };
+    for (Case c : {Case{-1, -1}, Case{0, 0}, Case{6, 6}, Case{7, -1}, Case{-2, -1}, Case{1000, -1}}) {
+        SCOPED_TRACE(c.stored);
+        CityGame game({.prefs = {{"SAVED_levelReached", c.stored}}});
+        game.run_past_intro();
+        EXPECT_EQ(game.player().reached_mission, c.reached);
+    }
+}
+
 TEST(MissionCycle, AMissionEndedEarlyLeavesNoStaleTimer) {
     // The boat lift is won at once: the cone starts; the boat's 400 s timer must not cut it short.
     CityGame game;
-    game.run_until(7.1);
+    game.run_past_intro();
     PlayerController& pc = game.player();
-    pc.current_mission = 1;
-    pc.current_action_mission = 0;
-    pc.next_mission();
+    game.start_mission(ActionMission::BoatLift);
     ASSERT_EQ(pc.current_action_mission, 5);
     game.run_for(10);
     pc.next_mission();  // what the boat game calls on success
@@ -303,7 +317,7 @@ TEST(MissionCycle, AnAbandonedShapesSidesDoNotCompleteTheNextOne) {
     PlayerController& pc = game.player();
     pc.sides_done = 2;  // two sides of... a sphere takes exactly one, so it is not complete
     game.engine->frame();
-    pc.start_chosen_level(2);  // the cone would complete with any count of one or more
+    game.start_mission(ShapeMission::Cone);  // it would complete with any count of one or more
     game.engine->frame();
     EXPECT_EQ(pc.current_mission, 2);
     EXPECT_TRUE(pc.current_m.alive());
@@ -316,7 +330,7 @@ TEST(MissionCycle, SameSeedSameTrace) {
     auto run = [] {
         CityGame game({.seed = 7});
         game.run_until(220);
-        game.push_sides_to_complete();
+        game.complete_shape();
         game.run_until(700);
         std::string all;
         for (const auto& e : game.events) all += e.dump() + "\n";

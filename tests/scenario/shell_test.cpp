@@ -74,8 +74,7 @@ TEST(LocaleRule, HebrewDevicePlaysTheHebrewTwins) {
     CityGame game({.lang = "he"});
     game.run_until(207.1);
     EXPECT_EQ(game.clips_on("Player#0").back(), "voice/he/new_mission_audio");
-    game.push_sides_to_complete();
-    game.engine->frame();
+    game.complete_shape();
     EXPECT_EQ(game.clips_on("Player#0").back().rfind("voice/he/good_job_audio_", 0), 0u);
 }
 
@@ -136,7 +135,7 @@ TEST(GameShell, FirstRunSpawnsEthanAtOneOfTheNinePointsWithOnlyHimUnlocked) {
 
 TEST(GameShell, SavedAvatarDressesTheBodyAndShowsOnlyItsExtraPiece) {
     CityGame game({.prefs = {{"SAVED_avatar", 5}, {"SAVED_avatarReached", 6}}});
-    game.run_until(7.1);
+    game.run_past_intro();
     SceneObject* player = game.player_object();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->child(0)->get<MeshRenderer>()->texture.name(), "skin/avatar_05");
@@ -153,7 +152,7 @@ TEST(GameShell, DamagedStoredValuesCountAsAbsent) {
     CityGame game({.prefs = {{"SAVED_avatar", 57}, {"SAVED_avatarReached", -4}, {"SAVED_locale", 3},
                              {"SAVED_levelReached", 99}},
                    .lang = "he"});
-    game.run_until(7.1);
+    game.run_past_intro();
     EXPECT_EQ(game.shell().avatar, 0);
     EXPECT_EQ(game.shell().avatarReached, 0);
     EXPECT_EQ(game.shell().locale, 1) << "the device decides";
@@ -163,7 +162,7 @@ TEST(GameShell, DamagedStoredValuesCountAsAbsent) {
 
 TEST(GameShell, UnlockingShowsTheNewAvatarLockedForTwoSecondsThenUnlocked) {
     CityGame game({.prefs = {{"SAVED_avatarReached", 3}}});
-    game.run_until(7.1);
+    game.run_past_intro();
     GameController& shell = game.shell();
     shell.levelChooserAppear = true;
     const size_t unlock_sounds = game.clips_on("GameController#0").size();
@@ -189,7 +188,7 @@ TEST(GameShell, UnlockingShowsTheNewAvatarLockedForTwoSecondsThenUnlocked) {
 
 TEST(GameShell, WithEveryAvatarUnlockedAFurtherWinChangesNothing) {
     CityGame game({.prefs = {{"SAVED_avatarReached", 12}}});
-    game.run_until(7.1);
+    game.run_past_intro();
     const size_t prefs_written = game.events_of("pref").size();
     const size_t sounds = game.clips_on("GameController#0").size();
     game.shell().enableNextAvatar();
@@ -201,7 +200,7 @@ TEST(GameShell, WithEveryAvatarUnlockedAFurtherWinChangesNothing) {
 
 TEST(GameShell, TwoUnlocksDuringOneFlashCountBoth) {
     CityGame game({.prefs = {{"SAVED_avatarReached", 10}}});
-    game.run_until(7.1);
+    game.run_past_intro();
     game.shell().enableNextAvatar();
     game.run_for(0.5);
     game.shell().enableNextAvatar();

@@ -319,7 +319,7 @@ Component* Scene::resolve_component(SlotId id) const {
 
 TemplateRef Scene::find_template(std::string_view name) const {
     auto it = templates_.find(name);
-    if (it == templates_.end()) return {};
+    if (it == templates_.end()) return TemplateRef{{}, std::string(name)};  // named, so a spawn can say which
     return TemplateRef{it->second, it->first};
 }
 
