@@ -119,13 +119,12 @@ public:
     AudioClipRef tip_lift_side_audio, tip_lift_side_audio_iw;
     std::vector<AudioClipRef> shape_description_audio, shape_description_audio_iw;  // by shape mission
 
-    // Hebrew 3D texts, stored in visual order.
-    std::vector<std::string> NewMissionTitle_iw{".רודכ רוציל", ".לילג רוציל", ".טורח רוציל", ".סורוט רוציל",
-                                                ".הדימריפ תונבל", ".הרסנמ תונבל", ".הייבוק תונבל"};
-    std::string PushText_iw = "ץוחלל";
-    std::string NewMissionBoatTitle_iw = "ריבעהל רוזעל\nםימל הריסה תא";
-    std::string NewMissionBuildCubesTitle_iw = "תויבוקמ והשמ תונבל";
-    std::vector<std::string> Detail3DShape_iw;  // by shape mission; filled at construction
+    // Hebrew 3D texts, in visual order, set by the scene from assets/texts/screen_texts.json.
+    std::vector<std::string> NewMissionTitle_iw;  // by shape mission
+    std::string PushText_iw;
+    std::string NewMissionBoatTitle_iw;
+    std::string NewMissionBuildCubesTitle_iw;
+    std::vector<std::string> Detail3DShape_iw;  // by shape mission
 
     // The ad service.
     std::string adUnitId = "Android_Interstitial";
@@ -137,7 +136,6 @@ public:
     SceneRef gameControllerObject;
     ComponentRef<GameController> gameController;
 
-    PlayerController();
     void visit(FieldVisitor& v) override;
     void start() override;
     void update() override;

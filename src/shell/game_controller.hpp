@@ -25,35 +25,25 @@ public:
     std::vector<TextureRef> avatarButton, avatarDisabledButton, avatarTexture;
     TextureRef languageChooserButton, helpControlsMapButtonIcon, helpControlsMapButton, helpControlsMapButton_iw;
     TemplateRef FootBallPlay;           // the football and its goal area
-    std::vector<float> player_initial_x{-71.77f, -71.8f, -71.8f, 13.6f, -3.76f, 1.46f, 27.88f, 90.3f, 90.3f};
-    std::vector<float> player_initial_y{-0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f, -0.05f};
-    std::vector<float> player_initial_z{62.43f, 3.56f, -51.6f, -70.07f, 2.68f, 63.3f, 99.89f, 112.4f, 41.1f};
+    std::vector<float> player_initial_x, player_initial_y, player_initial_z;  // the nine spawn points, set by the scene
 
     // State others read and write.
     SceneRef player;                            // the spawned player
     ComponentRef<PlayerController> playerController;
     bool levelChooserAppear = false, avatarChooserAppear = false, languageChooserAppear = false;
     bool controlHelpMapAppear = false, privaciPolicyAppear = false;
-    std::vector<std::string> mission_name{"Create\na Sphere", "Create\na Cylinder", "Create\na Cone", "Create\nTorus",
-                                          "Build\na Pyramid", "Build\nPrism", "Build\na Cube"};
-    std::vector<std::string> mission_name_landscape{"Create a Sphere", "Create a Cylinder", "Create a Cone", "Create Torus",
-                                                    "Build a Pyramid", "Build Prism", "Build a Cube"};
-    std::vector<std::string> mission_name_iw{"רודכ רוציל", "לילג רוציל", "טורח רוציל", "סורוט רוציל",
-                                             "הדימריפ תונבל", "הרסנמ תונבל", "הייבוק תונבל"};
-    std::vector<std::string> mission_name_landscape_iw = mission_name_iw;
+    // The on-screen texts, set by the scene from assets/texts/screen_texts.json; Hebrew in visual order.
+    std::vector<std::string> mission_name, mission_name_landscape, mission_name_iw, mission_name_landscape_iw;
     float screenWidth = 0, screenHeight = 0;
     glm::vec3 pointMax{0.0f};
     int avatar = 0;          // the chosen avatar, 0..11
     int avatarReached = 0;   // the highest unlocked avatar, 0..12
-    std::vector<std::string> avatar_name{"Ethan", "Footballer", "Shopkeeper", "Tourist", "Nerd", "Mountie",
-                                         "Hippie", "Biker", "Grandpa", "Luchador", "Prisoner", "Runner"};
-    std::vector<std::string> avatar_name_iw{"ןתיא", "ןלגרודכ", "רכומה", "רייתה", "ןונחה", "רטושה",
-                                            "יפיהה", "ןעונפואה", "אבסה", "םחולה", "ריסאה", "ןצאה"};
+    std::vector<std::string> avatar_name, avatar_name_iw;  // set by the scene, like the mission names
     ComponentRef<AudioSource> audioSource;  // the unlock sound
     SceneRef footBallPlay;                  // the football play in the city now
     SystemLanguage language = SystemLanguage::Unknown;
     int locale = 0;                         // 0 English, 1 Hebrew: authoritative for the whole game
-    std::vector<std::string> languageText{"English", "תירבע"};
+    std::vector<std::string> languageText;  // each language named in itself, set by the scene
 
     void visit(FieldVisitor& v) override;
     void start() override;

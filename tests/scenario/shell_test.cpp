@@ -109,18 +109,22 @@ TEST(LocaleRule, UnlockingAnAvatarStoresTheLocaleWhichThenWinsOverTheDevice) {
 }
 
 TEST(GameShell, FirstRunSpawnsEthanAtOneOfTheNinePointsWithOnlyHimUnlocked) {
-    const glm::vec3 points[] = {{-71.77f, -0.05f, 62.43f}, {-71.8f, -0.05f, 3.56f},  {-71.8f, -0.05f, -51.6f},
-                                {13.6f, -0.05f, -70.07f},  {-3.76f, -0.05f, 2.68f},  {1.46f, -0.05f, 63.3f},
-                                {27.88f, -0.05f, 99.89f},  {90.3f, -0.05f, 112.4f},  {90.3f, -0.05f, 41.1f}};
     std::set<int> used;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         CityGame game({.seed = seed});
         game.run_until(7.05);
         SceneObject* player = game.player_object();
         ASSERT_NE(player, nullptr);
+        // The points the city gives the game shell (tools/city/places.py states them).
+        const GameController& shell = game.shell();
+        ASSERT_EQ(shell.player_initial_x.size(), 9u);
+        ASSERT_EQ(shell.player_initial_y.size(), 9u);
+        ASSERT_EQ(shell.player_initial_z.size(), 9u);
         int found = -1;
-        for (int i = 0; i < 9; ++i)
-            if (glm::length(player->position() - points[i]) < 1e-3f) found = i;
+        for (size_t i = 0; i < 9; ++i) {
+            const glm::vec3 point{shell.player_initial_x[i], shell.player_initial_y[i], shell.player_initial_z[i]};
+            if (glm::length(player->position() - point) < 1e-3f) found = static_cast<int>(i);
+        }
         ASSERT_GE(found, 0) << "spawned off the nine points";
         used.insert(found);
         if (seed == 1) {
