@@ -13,6 +13,9 @@ Before writing, the script checks that every spawn point of the player stands cl
 solid thing placed in the city and on a street, and stops with a message naming both when one
 does not.
 
+With no OUTPUT it also writes the players' test street, tests/data/street.json
+(tools/make_street_fixture.py), which is cut from the same parts, so one run keeps both true.
+
 Usage: tools/make_city.py [OUTPUT]   (default: assets/scenes/city.json beside this tools folder)
 """
 
@@ -45,6 +48,9 @@ def main(argv):
         json.dump(scene, f, indent=1, ensure_ascii=False)
         f.write("\n")
     print(f"make_city: wrote {out}")
+    if len(argv) <= 1:
+        import make_street_fixture
+        return make_street_fixture.main(["make_street_fixture"])
     return 0
 
 

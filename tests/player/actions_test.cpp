@@ -2,7 +2,7 @@
 // cube-building cells.
 #include <gtest/gtest.h>
 
-#include "../scenario/city_game.hpp"
+#include "street_game.hpp"
 #include "platform/scene/euler.hpp"
 #include "player/take_targets.hpp"
 #include "test_components.hpp"
@@ -25,7 +25,7 @@ protected:
         pc->pushSphere = {SceneRef(&side_object)};
         pc->pushSphereNum = 1;
     }
-    CityGame game;
+    StreetGame game;
     PlayerController* pc = nullptr;
     SceneObject* player = nullptr;
     CountingSide* side = nullptr;

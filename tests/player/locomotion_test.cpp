@@ -1,8 +1,8 @@
-// Walking, turning and the retreats from the keyboard, on the real city: per-frame rates, the
+// Walking, turning and the retreats from the keyboard, on the street: per-frame rates, the
 // axis edges, the order of the keyboard steps, the shooter cameras' yaw limits.
 #include <gtest/gtest.h>
 
-#include "../scenario/city_game.hpp"
+#include "street_game.hpp"
 #include "platform/scene/euler.hpp"
 
 namespace st::test {
@@ -32,7 +32,7 @@ protected:
     float speed_parameter() { return player->get<Animator>()->GetFloat("Speed_f"); }
     Input& input() { return game.engine->input(); }
 
-    CityGame game;
+    StreetGame game;
     SceneObject* player = nullptr;
     PlayerController* pc = nullptr;
 };

@@ -16,7 +16,7 @@ CityGame::CityGame(CityOptions options) {
     engine->trace().capture_to(&events);
     ComponentRegistry registry;
     register_game_components(registry);
-    load_scene_file(engine->scene(), registry, std::filesystem::path(ST_ASSET_DIR) / "scenes/city.json");
+    load_scene_file(engine->scene(), registry, options.scene);
 }
 
 void CityGame::run_until(double seconds) {

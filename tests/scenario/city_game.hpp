@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct CityOptions {
     std::optional<std::string> lang = "en";          // the device's language (--lang)
     std::optional<std::string> default_locale;       // the default-locale query (--default-locale)
     const TempDir* data_dir = nullptr;               // a data folder kept across games; none: a fresh one
+    std::filesystem::path scene = std::filesystem::path(ST_ASSET_DIR) / "scenes/city.json";  // the scene loaded
 };
 
 class CityGame {
