@@ -248,6 +248,28 @@ TEST_F(Stick, FingersPressAndTapZonesAndTheStickReadsAngleAndTilt) {
     }
 }
 
+TEST_F(Stick, AFingerPutDownNearTheStickCatchesItOnlyWithinItsCatchRadius) {
+    // Put down straight above the centre, outside the drawn stick: a finger just inside 1.2
+    // radii catches the stick (and so walks the avatar at full tilt), one at 1.4 radii does not.
+    Input& input = game.engine->input();
+    const glm::vec3 stick = touch->stick_pixels();
+    struct Case {
+        float radii;
+        bool caught;
+    };
+    for (Case c : {Case{1.19f, true}, {1.39f, false}}) {
+        SCOPED_TRACE(testing::Message() << c.radii << " radii");
+        stand();
+        input.push_pointer({PointerEvent::Type::Down, 4, stick.x, stick.y - c.radii * stick.z});
+        const Step s = frame();
+        EXPECT_EQ(touch->stick().pressed, c.caught);
+        EXPECT_NEAR(s.forward, c.caught ? 0.75f / 3 : 0.0f, 1e-4f);
+        input.push_pointer({PointerEvent::Type::Up, 4, stick.x, stick.y - c.radii * stick.z});
+        game.engine->frame();
+        EXPECT_FALSE(touch->stick().pressed);
+    }
+}
+
 TEST_F(Stick, ADisabledZoneReportsNothingAndIsDrawnDimmed) {
     touch->enable_zone(1, false);
     touch->script_zone(1, true, false);

@@ -13,12 +13,19 @@ class Listener final : public Component, public AdLoadListener, public AdShowLis
     ST_COMPONENT(Listener)
 public:
     std::vector<std::string> heard;
-    void OnAdLoaded(const std::string& p) override { heard.push_back("loaded " + p); }
-    void OnAdFailedToLoad(const std::string& p, int, const std::string&) override { heard.push_back("failed " + p); }
-    void OnShowFailure(const std::string& p, int, const std::string&) override { heard.push_back("show failed " + p); }
-    void OnShowStart(const std::string& p) override { heard.push_back("start " + p); }
-    void OnShowClick(const std::string& p) override { heard.push_back("click " + p); }
-    void OnShowComplete(const std::string& p, AdShowCompletion) override { heard.push_back("complete " + p); }
+    std::vector<std::string>* log = nullptr;  // "<object>: <call>", kept by the test: it outlives the listener
+    void OnAdLoaded(const std::string& p) override { hear("loaded " + p); }
+    void OnAdFailedToLoad(const std::string& p, int, const std::string&) override { hear("failed " + p); }
+    void OnShowFailure(const std::string& p, int, const std::string&) override { hear("show failed " + p); }
+    void OnShowStart(const std::string& p) override { hear("start " + p); }
+    void OnShowClick(const std::string& p) override { hear("click " + p); }
+    void OnShowComplete(const std::string& p, AdShowCompletion) override { hear("complete " + p); }
+
+private:
+    void hear(const std::string& what) {
+        heard.push_back(what);
+        if (log) log->push_back(object().name() + ": " + what);
+    }
 };
 
 class AdServiceTest : public EngineFixture {};
@@ -55,12 +62,20 @@ TEST_F(AdServiceTest, RepeatedCallsAreHarmlessAndListenersHearBackAFrameLater) {
 
 TEST_F(AdServiceTest, ADestroyedListenerIsNeverCalledBack) {
     AdService& ads = engine->ads();
+    std::vector<std::string> log;
     SceneObject& o = scene().create("Player");
     auto* listener = o.add<Listener>();
+    listener->log = &log;
+    SceneObject& menu = scene().create("Menu");  // asks in the same frame and stays
+    menu.add<Listener>()->log = &log;
+    ads.load("Android_Interstitial", listener, SceneRef(&o));
     ads.show("Android_Interstitial", listener, SceneRef(&o));
+    ads.show("Android_Interstitial", menu.get<Listener>(), SceneRef(&menu));
     scene().destroy(o);
     run_frames(2);  // the listener's memory is gone by now: a call would be a use after free
-    SUCCEED();
+    EXPECT_EQ(log, (std::vector<std::string>{"Menu: start Android_Interstitial", "Menu: complete Android_Interstitial"}));
+    EXPECT_EQ(ads.shows(), 2);
+    EXPECT_TRUE(ads.loaded("Android_Interstitial")) << "a load finishes though its listener is gone";
 }
 
 }  // namespace

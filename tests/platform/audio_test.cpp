@@ -282,11 +282,22 @@ TEST(NullAudio, HeadlessRunsTouchNoDeviceAndKeepTimeByTheClip) {
 }
 
 TEST(NullAudio, SourcesAndTheSystemMayGoInEitherOrder) {
-    // Both orders must leave nothing reporting to freed memory (run under ASan).
-    for (bool system_first : {true, false}) {
-        SCOPED_TRACE(system_first ? "system first" : "sources first");
+    // Both orders must leave nothing reporting to freed memory (run under ASan). A scene torn
+    // down calls no onDestroy: only a source's goodbye as it is freed gives its voice back, so on
+    // a device a system still holding a dead source shows in its voice count, sanitizer or not.
+    struct Case {
+        const char* name;
+        bool on_device, system_first;
+    };
+    test::TempDir assets;
+    for (const Case c : {Case{"null backend, system first", false, true}, {"null backend, sources first", false, false},
+                         {"silent device, system first", true, true}, {"silent device, sources first", true, false}}) {
+        SCOPED_TRACE(c.name);
         Clock clock;
         auto system = std::make_unique<AudioSystem>();
+        system->on_warning = [](const std::string& w) { ADD_FAILURE() << w; };
+        if (c.on_device) system->open_device(assets.path(), AudioDevice::Silent);
+        ASSERT_EQ(system->backend(), c.on_device ? AudioBackend::OpenAL : AudioBackend::Null);
         EngineServices services;
         services.audio = system.get();
         auto scene = std::make_unique<Scene>(clock);
@@ -297,8 +308,10 @@ TEST(NullAudio, SourcesAndTheSystemMayGoInEitherOrder) {
         scene->run_starts();
         source->play();
         source->set_mute(true);
-        if (system_first) system.reset();
+        EXPECT_EQ(system->voice_count(), c.on_device ? 1u : 0u);
+        if (c.system_first) system.reset();
         scene.reset();
+        if (system) EXPECT_EQ(system->voice_count(), 0u) << "the system still holds the torn-down scene's source";
         system.reset();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -85,6 +86,33 @@ class Collector final : public Component {
 public:
     void onCollisionEnter(const Collision& c) override {
         if (c.other.alive() && c.other->tag() == "collectable") scene().destroy(c.other);
+    }
+};
+
+/// Notes "<call>@<physics step>" for its object's trigger enters and exits ("@frame" when heard
+/// outside a physics step).
+class TriggerSteps final : public Component {
+    ST_COMPONENT(TriggerSteps)
+public:
+    std::vector<std::string> heard;
+    void onTriggerEnter(SceneObject&) override { note("enter"); }
+    void onTriggerExit(SceneObject&) override { note("exit"); }
+
+private:
+    void note(const std::string& call) {
+        const Clock& clock = scene().clock();
+        heard.push_back(call + "@" + (clock.in_physics_step() ? std::to_string(clock.physics_steps()) : "frame"));
+    }
+};
+
+/// Puts its object at the given places in the physics steps given, before the step simulates.
+class StepMover final : public Component {
+    ST_COMPONENT(StepMover)
+public:
+    std::vector<std::pair<int64_t, glm::vec3>> moves;  // (step, position)
+    void fixedUpdate() override {
+        for (const auto& [step, position] : moves)
+            if (step == scene().clock().physics_steps()) object().set_position(position);
     }
 };
 
@@ -206,6 +234,38 @@ TEST_F(PhysicsTest, WalkingThroughATriggerEntersAndLeavesOnBothSides) {
     EXPECT_GT(zone.get<ContactLog>()->stays, 0);
     EXPECT_EQ(p.get<ContactLog>()->stays, zone.get<ContactLog>()->stays);
     EXPECT_EQ(count("Player.collision:Zone") + count("Zone.collision:Player"), 0);
+}
+
+TEST_F(PhysicsTest, ATriggerExitComesOnTheStepThePairCountsAsSeparated) {
+    // A kinematic box sits in a trigger from the first step and is taken out at the start of
+    // step 10; the last step that sees them overlap is 9. Three steps without an overlap
+    // separate them: the exit is heard in step 12, on both sides. Back sooner, it never left.
+    struct Case {
+        const char* name;
+        int64_t back_at;  // the step it is put back in the trigger; 0: never
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"leaves for good", 0, {"enter@1", "exit@12"}},
+        {"back after two steps away", 12, {"enter@1"}},
+        {"back after three steps away", 13, {"enter@1", "exit@12", "enter@13"}},
+    };
+    const glm::vec3 inside{0, 1, 0}, far_away{0, 1, 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        SceneObject& zone = box("Zone", inside, {2, 2, 2}, true);
+        SceneObject& visitor = box("Visitor", inside, {0.5f, 0.5f, 0.5f});
+        visitor.add<Rigidbody>()->isKinematic = true;
+        auto* mover = visitor.add<StepMover>();
+        mover->moves = {{10, far_away}};
+        if (c.back_at) mover->moves.push_back({c.back_at, inside});
+        auto* zone_heard = zone.add<TriggerSteps>();
+        auto* visitor_heard = visitor.add<TriggerSteps>();
+        while (engine->clock().physics_steps() < 16) engine->frame();
+        EXPECT_EQ(zone_heard->heard, c.heard);
+        EXPECT_EQ(visitor_heard->heard, c.heard);
+    }
 }
 
 TEST_F(PhysicsTest, ABallRollingIntoTheStandingPlayerCollidesOnBothSidesAndDoesNotPushHim) {

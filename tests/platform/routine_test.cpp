@@ -598,6 +598,60 @@ INSTANTIATE_TEST_SUITE_P(Routines, RoutineEndedFromInside,
                              return std::string(std::get<0>(instance.param).name) + (std::get<1>(instance.param) ? "_Nested" : "");
                          });
 
+TEST_F(RoutineTest, StopAllEndsOnlyTheCallersRoutinesNotThoseOfAnotherComponentOnItsObject) {
+    // `b` shares `a`'s object. In one step it starts a routine, `a` stops all of its own, and `b`
+    // starts another: all of `b`'s live on, wherever that step runs.
+    enum class Place { BetweenFrames, InTheCallersUpdate, InTheCallersRoutine, InTheOthersRoutine };
+    struct Case {
+        const char* name;
+        Place place;
+    };
+    const Case cases[] = {
+        {"between_frames", Place::BetweenFrames},
+        {"callers_update", Place::InTheCallersUpdate},
+        {"callers_routine", Place::InTheCallersRoutine},
+        {"others_routine", Place::InTheOthersRoutine},
+    };
+    run_frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Actor& a = make_actor(std::string(c.name) + "_a");
+        Actor& b = add_actor(a.object(), std::string(c.name) + "_b");
+        a.start_routine(a.every_frame("own"));
+        b.start_routine(b.every_frame("older"));
+        const auto step = [&a, &b](Actor&) {
+            b.start_routine(b.every_frame("started_before"));
+            a.stop_all_routines();
+            b.start_routine(b.every_frame("started_after"));
+        };
+        switch (c.place) {
+            case Place::BetweenFrames: step(a); break;
+            case Place::InTheCallersUpdate:
+                a.on_update = [step, done = false](Actor& self) mutable {
+                    if (!std::exchange(done, true)) step(self);
+                };
+                break;
+            case Place::InTheCallersRoutine: a.start_routine(a.act(1, step)); break;
+            case Place::InTheOthersRoutine: b.start_routine(b.act(1, step)); break;
+        }
+        run_frames(1);  // the step
+        const int64_t after = frame_index() + 1;
+        run_frames(1);
+        EXPECT_EQ(log_of(a.label, after), Log{});
+        EXPECT_EQ(a.routine_count(), 0u);
+        const std::string at = "@" + std::to_string(after);
+        Log expected{b.label + ".older" + at};
+        if (c.place == Place::InTheOthersRoutine) expected.push_back(b.label + ".after" + at);  // the routine that stopped `a`
+        expected.push_back(b.label + ".started_before" + at);
+        expected.push_back(b.label + ".started_after" + at);
+        EXPECT_EQ(log_of(b.label, after), expected);
+        EXPECT_EQ(b.routine_count(), 3u);
+        scene().destroy(a.object());
+    }
+    run_frames(1);
+    EXPECT_EQ(record.live_guards, 0);
+}
+
 // --- order --------------------------------------------------------------------------------------
 
 TEST_F(RoutineTest, RoutinesResumeInComponentCreationOrderThenStartOrder) {
