@@ -2,6 +2,13 @@
 
 #include "input/player_controller_stick.hpp"
 #include "player/player_controller.hpp"
+#include "shapes/camera_zoom_mission.hpp"
+#include "shapes/completed_shape_lifter.hpp"
+#include "shapes/help_mission.hpp"
+#include "shapes/side_pusher.hpp"
+#include "shapes/side_pusher_horizontal.hpp"
+#include "shapes/swept_surface.hpp"
+#include "shapes/well_done_dismis.hpp"
 #include "shell/game_controller.hpp"
 
 namespace st {
@@ -11,6 +18,13 @@ void register_game_components(ComponentRegistry& registry) {
     registry.add<GameController>();
     registry.add<PlayerController>();
     registry.add<PlayerControllerStick>();
+    registry.add<SidePusher>();
+    registry.add<SidePusherHorizontal>();
+    registry.add<HelpMission>();
+    registry.add<WellDoneDismis>();
+    registry.add<CameraZoomMission>();
+    registry.add<CompletedShapeLifter>();
+    registry.add<SweptSurface>();
 }
 
 }  // namespace st

@@ -114,6 +114,18 @@ render_unlock() {
     mv -f "$out.part.wav" "$out"
 }
 
+# A side of a shape touched: a soft wooden knock with a short bright ring above it.
+render_side_hit() {
+    local out="$1"
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/knock.wav" synth 0.12 brownnoise \
+        bandpass 420 1.5q fade t 0.002 0.12 0.1
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/ring.wav" synth 0.4 sine 880 sine mix 1320 \
+        fade l 0.003 0.4 0.38 gain -14
+    sox -R -m "$WORK_DIR/knock.wav" "$WORK_DIR/ring.wav" -r "$RATE_HZ" -c 1 -b 16 -e signed-integer \
+        "$out.part.wav" pad 0 0.08 norm "$VOICE_PEAK_DB"
+    mv -f "$out.part.wav" "$out"
+}
+
 # One footfall in a slot of step_s seconds: a low heel thud, then a quieter, brighter toe scuff.
 # The slot ends in silence, so slots laid end to end loop without a seam.
 render_step() {
@@ -168,7 +180,10 @@ fi
 if ! up_to_date "$OUT_DIR/sound/footsteps_run.wav" "$SCRIPT_PATH"; then
     render_footsteps "$OUT_DIR/sound/footsteps_run.wav" 0.3 6 0.07 1300; (( ++rendered ))
 fi
-names+=(sound/unlock sound/footsteps_walk sound/footsteps_run)
+if ! up_to_date "$OUT_DIR/sound/side_hit.wav" "$SCRIPT_PATH"; then
+    render_side_hit "$OUT_DIR/sound/side_hit.wav"; (( ++rendered ))
+fi
+names+=(sound/unlock sound/footsteps_walk sound/footsteps_run sound/side_hit)
 
 # Lengths, read from the WAV headers in one go.
 python3 - "$OUT_DIR" "$LENGTHS_JSON" "$rendered" "${names[@]}" <<'PY'

@@ -2,6 +2,7 @@
 // one now, and the fly-over that shows a finished shape.
 #include "platform/scene/scene.hpp"
 #include "player/player_controller.hpp"
+#include "shapes/camera_zoom_mission.hpp"
 
 namespace st {
 
@@ -33,12 +34,28 @@ void PlayerController::enableMainCamera() {
 
 Routine PlayerController::delayed_camera_zoom(float duration) {
     SceneObject* spawned = scene().spawn(cameraZoomMission, &object());
-    SceneRef fly_over(spawned);
+    fly_over_camera_ = SceneRef(spawned);
+    if (spawned)
+        if (CameraZoomMission* zoom = spawned->get<CameraZoomMission>()) zoom->setCameraObject(fly_over_camera_);
+    fly_over_handed_from_ = cameraMain;
     main_camera_off();
-    if (SceneObject* f = fly_over.get()) f->set_active(true);
+    if (SceneObject* f = fly_over_camera_.get()) f->set_active(true);
     co_await wait_seconds(duration);
-    if (SceneObject* f = fly_over.get()) f->set_active(false);
+    if (SceneObject* f = fly_over_camera_.get()) f->set_active(false);
+    give_view_back_from_fly_over();
+}
+
+void PlayerController::give_view_back_from_fly_over() {
+    // The camera turned off for the fly-over comes back even if cameraMain is another one now,
+    // so no later switch lands on a disabled camera.
+    if (Camera* before = fly_over_handed_from_.get()) before->set_enabled(true);
+    fly_over_handed_from_ = {};
     main_camera_on();
+}
+
+bool PlayerController::fly_over_showing() const {
+    const SceneObject* f = fly_over_camera_.get();
+    return f && f->active_self();
 }
 
 }  // namespace st
@@ -46,6 +63,8 @@ Routine PlayerController::delayed_camera_zoom(float duration) {
 namespace st {
 
 void PlayerController::switchCameraFrontBack() {
+    // During a fly-over the view is the fly-over's: a switch now would put a player camera over it.
+    if (fly_over_showing()) return;
     const bool front_was_chosen = camFrontEnabled;
     camFrontEnabled = !camFrontEnabled;
     Camera* back = cameraBack.get();
@@ -75,14 +94,14 @@ void PlayerController::setCameraGulotShooter(const TemplateRef& camera) {
 void PlayerController::destroyCameraGulotShooter() { scene().destroy(cameraGulotShooter); }
 
 Routine PlayerController::bowling_camera_zoom(float duration) {
-    SceneRef zoom(scene().spawn(cameraZoomBowling, &object()));
+    bowling_zoom_camera_ = SceneRef(scene().spawn(cameraZoomBowling, &object()));
     if (SceneObject* shooter = cameraBowlingShooter.get()) {
         shooter->set_active(false);
         scene().destroy(*shooter);
     }
-    if (SceneObject* z = zoom.get()) z->set_active(true);
+    if (SceneObject* z = bowling_zoom_camera_.get()) z->set_active(true);
     co_await wait_seconds(duration);
-    if (SceneObject* z = zoom.get()) z->set_active(false);
+    if (SceneObject* z = bowling_zoom_camera_.get()) z->set_active(false);
     main_camera_on();
 }
 

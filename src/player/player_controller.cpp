@@ -157,6 +157,8 @@ void PlayerController::visit(FieldVisitor& v) {
     v.method("takeButton", this, &PlayerController::takeButton);
     v.method("cancelButton", this, &PlayerController::cancelButton);
     v.method("OnPointerClick", this, &PlayerController::OnPointerClick);
+    v.method("delayed_stop_pushing", this, &PlayerController::delayed_stop_pushing);
+    v.method("start_delayed_tip_push_audio", this, &PlayerController::start_delayed_tip_push_audio);
 }
 
 void PlayerController::start() {

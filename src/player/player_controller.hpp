@@ -145,7 +145,14 @@ public:
     struct HandOver;  // a row of the hand-over from a shape mission to its action mission
     void next_mission();
     void destroy_any_mission();
+    /// Stops every routine of the player (a video offer accepted, a level chosen), then puts
+    /// back what they would have: the autopilot off, the main camera on, the fly-over and zoom
+    /// cameras gone, the detail views closed, pending avatar unlocks given.
     void stop_queued_mission();
+    /// Unlocks the next avatar `seconds` from now; a stop-all meanwhile gives it at once.
+    void schedule_avatar_unlock(float seconds);
+    /// The fly-over of a finished shape has the view now.
+    bool fly_over_showing() const;
     void restoreGames();
     void removeGames();
     /// Starts shape mission j at once (the level chooser's contract).
@@ -204,6 +211,16 @@ public:
     /// The instance of an action mission now in the city, or nullptr.
     SceneObject* action_instance(ActionMission m) const;
 
+    // Shape building (player_shapes.cpp)
+    /// Entering a push zone starts the pushing animation; leaving any trigger ends it 0.2 s later.
+    void onTriggerEnter(SceneObject& other) override;
+    void onTriggerExit(SceneObject& other) override;
+    /// In the pyramid, prism and cube missions: offers the take button near a side, and speaks
+    /// the lift tip the first time.
+    void fixedUpdate() override;
+    Routine delayed_stop_pushing(float duration);
+    Routine start_delayed_tip_push_audio(float duration);
+
 private:
     bool shooter_camera_set() const;
     /// Hands the view to another camera (fly-over, shooter): the main camera's object inactive,
@@ -223,11 +240,20 @@ private:
     void destroy_action_instance(ActionMission m);
     /// Spawns the action mission's template into its slot unless an instance is there already.
     void place_action_instance(ActionMission m);
-    /// Writes a Hebrew text into the 3D text tagged `tag` inside `root` (an instance just spawned).
+    /// Writes a Hebrew text into the 3D text tagged `tag` inside `root`, the instance just spawned
+    /// (never an older copy elsewhere in the city); nothing without a root.
     void set_tagged_text(SceneObject* root, const char* tag, const std::string& text);
     void measure_screen();
 
     RoutineId next_mission_timer_;  // at most one pending: each next_mission() cancels it
+    SceneRef fly_over_camera_;                 // the finished shape's fly-over, while it lives
+    ComponentRef<Camera> fly_over_handed_from_; // the camera it took the view from
+    SceneRef bowling_zoom_camera_;             // the bowling throw's zoom, while it lives
+    int pending_avatar_unlocks_ = 0;           // unlocks waiting in routines, given at once by a stop-all
+    void give_view_back_from_fly_over();
+    /// Puts back what the routines cut off by a stop-all would have put back.
+    void cleanup_after_stop_all();
+    Routine delayed_avatar_unlock(float seconds);
 };
 
 }  // namespace st

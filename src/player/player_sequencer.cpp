@@ -12,6 +12,7 @@
 #include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
 #include "player/player_controller.hpp"
+#include "shell/game_controller.hpp"
 #include "shell/locale_rule.hpp"
 
 namespace st {
@@ -121,7 +122,7 @@ void PlayerController::place_action_instance(ActionMission m) {
 }
 
 void PlayerController::set_tagged_text(SceneObject* root, const char* tag, const std::string& text) {
-    SceneObject* tagged = root ? root->find_in_tree_with_tag(tag) : scene().find_with_tag(tag);
+    SceneObject* tagged = root ? root->find_in_tree_with_tag(tag) : nullptr;
     if (!tagged) return;
     if (TextMesh* t = tagged->get_in_children<TextMesh>()) t->set_text(text);
 }
@@ -164,7 +165,8 @@ void PlayerController::hand_over_to_action_mission(const HandOver& h) {
         if (h.bars == HandOver::PyramidsShown || h.bars == HandOver::PrismsShown) startTimeMission = static_cast<float>(time());
     }
     if (h.arrows) this->*h.arrows_object = SceneRef(scene().spawn(this->*h.arrows, &object()));
-    if (h.hebrew_title_tag && locale == locale_hebrew) set_tagged_text(nullptr, h.hebrew_title_tag, this->*h.hebrew_title);
+    if (h.hebrew_title_tag && locale == locale_hebrew)
+        set_tagged_text(action_instance(h.action), h.hebrew_title_tag, this->*h.hebrew_title);
     if (h.statue_later) start_routine(start_delayed_instantinate_Conuses_Statue(mission_delay));
 }
 
@@ -194,8 +196,8 @@ void PlayerController::start_next_shape_mission() {
         if (index < missionObject.size()) missionObject[index] = current_m;
     }
     if (locale == locale_hebrew) {
-        if (index < NewMissionTitle_iw.size()) set_tagged_text(nullptr, "TitleMissionText", NewMissionTitle_iw[index]);
-        set_tagged_text(nullptr, "PushText", PushText_iw);
+        if (index < NewMissionTitle_iw.size()) set_tagged_text(current_m.get(), "TitleMissionText", NewMissionTitle_iw[index]);
+        set_tagged_text(current_m.get(), "PushText", PushText_iw);
     }
 }
 
@@ -210,6 +212,32 @@ void PlayerController::destroy_any_mission() {
 void PlayerController::stop_queued_mission() {
     stop_all_routines();
     next_mission_timer_ = {};
+    cleanup_after_stop_all();
+}
+
+void PlayerController::cleanup_after_stop_all() {
+    autopilot = false;
+    if (PlayerControllerStick* stick = playerControllerStick.get()) stick->autopilot = false;
+    scene().destroy(fly_over_camera_);
+    scene().destroy(bowling_zoom_camera_);
+    if (fly_over_handed_from_.alive()) give_view_back_from_fly_over();
+    main_camera_on();
+    collectedPyramidsDetailsAppear = false;
+    collectedPrismasDetailsAppear = false;
+    for (; pending_avatar_unlocks_ > 0; --pending_avatar_unlocks_)
+        if (GameController* shell = gameController.get()) shell->enableNextAvatar();
+}
+
+void PlayerController::schedule_avatar_unlock(float seconds) {
+    ++pending_avatar_unlocks_;
+    start_routine(delayed_avatar_unlock(seconds));
+}
+
+Routine PlayerController::delayed_avatar_unlock(float seconds) {
+    co_await wait_seconds(seconds);
+    if (pending_avatar_unlocks_ <= 0) co_return;  // given already by a stop-all
+    --pending_avatar_unlocks_;
+    if (GameController* shell = gameController.get()) shell->enableNextAvatar();
 }
 
 void PlayerController::start_chosen_level(int j) {
@@ -242,8 +270,8 @@ Routine PlayerController::destroy_delayed_mission(float seconds) {
     if (SceneObject* done = current_m.get()) {
         scene().destroy(*done);
         const size_t m = static_cast<size_t>(current_mission);
-        if (m < description.size()) scene().spawn(description[m], &object());
-        if (locale == locale_hebrew && m < Detail3DShape_iw.size()) set_tagged_text(nullptr, "Detail3DShape", Detail3DShape_iw[m]);
+        SceneObject* caption = m < description.size() ? scene().spawn(description[m], &object()) : nullptr;
+        if (locale == locale_hebrew && m < Detail3DShape_iw.size()) set_tagged_text(caption, "Detail3DShape", Detail3DShape_iw[m]);
         if (m < object_completed_3d.size()) scene().spawn(object_completed_3d[m], &object());
         start_routine(delayed_camera_zoom(20));
         start_routine(start_delayed_shape_description_audio(7));

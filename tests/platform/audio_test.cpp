@@ -311,7 +311,9 @@ TEST(NullAudio, SourcesAndTheSystemMayGoInEitherOrder) {
         EXPECT_EQ(system->voice_count(), c.on_device ? 1u : 0u);
         if (c.system_first) system.reset();
         scene.reset();
-        if (system) EXPECT_EQ(system->voice_count(), 0u) << "the system still holds the torn-down scene's source";
+        if (system) {
+            EXPECT_EQ(system->voice_count(), 0u) << "the system still holds the torn-down scene's source";
+        }
         system.reset();
     }
 }

@@ -30,7 +30,9 @@ TEST(HebrewTexts, EachCompletedShapesCaptionGetsItsOwnDescription) {
     const auto captions = texts_tagged(game, "Detail3DShape");
     ASSERT_GE(captions.size(), 1u);
     EXPECT_EQ(captions.back(), pc.Detail3DShape_iw[1]) << "the cylinder's caption is in Hebrew";
-    if (captions.size() == 2) EXPECT_EQ(captions.front(), pc.Detail3DShape_iw[0]) << "the sphere's kept its own";
+    if (captions.size() == 2) {
+        EXPECT_EQ(captions.front(), pc.Detail3DShape_iw[0]) << "the sphere's kept its own";
+    }
 }
 
 TEST(HebrewTexts, AMissionStartedAfterAnAbandonedOneHasItsHebrewTitle) {
@@ -47,7 +49,9 @@ TEST(HebrewTexts, AMissionStartedAfterAnAbandonedOneHasItsHebrewTitle) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->get_in_children<TextMesh>()->text, pc.NewMissionTitle_iw[index_of(ShapeMission::Torus)]);
     SceneObject* push = torus->find_in_tree_with_tag("PushText");
-    if (push) EXPECT_EQ(push->get_in_children<TextMesh>()->text, pc.PushText_iw);
+    if (push) {
+        EXPECT_EQ(push->get_in_children<TextMesh>()->text, pc.PushText_iw);
+    }
 }
 
 TEST(HebrewTexts, TheBoatAndCubeTitlesAreWrittenIntoTheirMission) {

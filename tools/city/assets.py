@@ -32,7 +32,8 @@ LANGUAGES = [("en", ""), ("he", "_iw")]   # clip folder, field suffix
 HEBREW_LENGTH_FACTOR = 1.1
 LONGEST_VOICE_S = 8.0
 
-SOUNDS = [("sound/unlock", 1.6), ("sound/footsteps_walk", 2.0), ("sound/footsteps_run", 1.6)]
+SOUNDS = [("sound/unlock", 1.6), ("sound/footsteps_walk", 2.0), ("sound/footsteps_run", 1.6),
+          ("sound/side_hit", 0.5)]
 
 
 def voice_clip_name(language, field, index=None):

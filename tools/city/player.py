@@ -65,6 +65,7 @@ def make_player(texts):
     controller["helpArrowsBoat"] = "#HelpArrowsBoat"
     controller["conusesStatue"] = "#ConusesStatue"
     controller["cameraZoomMission"] = "#CameraZoomMission"
+    controller["pushSphere"] = [None] * 6  # slots for the current shape's sides (a cube net has five)
     controller["cameraZoomBowling"] = "#CameraZoomBowling"
     controller["BuildingCube"] = [f"#BuildingCube_{i}" for i in range(BUILD_CUBE_KINDS)]
     # The throwing spots of bowling and marbles stand in the world, where those games are placed.

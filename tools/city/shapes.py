@@ -1,58 +1,195 @@
-"""The seven shape missions: a flat figure to push into a solid (sphere to torus) or a net whose
-sides lift into one (pyramid, prism, cube); their captions and descriptions, the finished models,
-the fly-over camera and the statue of cones that follows the race.
+"""The seven shape missions: a flat figure to push into a solid (sphere to torus), with the surface
+it sweeps showing as it spins, or a net whose sides lift into one (pyramid, prism, cube); their
+captions and descriptions, the finished models, the fly-over camera and the statue of cones that
+follows the race.
 
 The 3D texts are English; in Hebrew the player replaces them after spawning with the texts of its
 settings (player.py), by the same ids of the screen-text table."""
 
 import math
 
-from .catalogue import SHAPE_COLOURS, SHAPE_MESHES, SHAPES
-from .common import RAINBOW, add, camera, mesh, obj, shape_obj, text
+from .catalogue import SHAPE_COLOURS, SHAPES
+from .common import RAINBOW, add, audio, box_collider, camera, mesh, num, obj, shape_obj, text, vec
 from .places import SHAPES_PLACE, STATUE_PLACE
 from .texts import shape_text_id
 
-def flat_figure(index, colour):
-    """The figure and the line it turns about, for the four solids of revolution."""
-    axis = shape_obj("Axis", "cylinder", (0, 2.0, 0), (0.06, 4.0, 0.06), (0.3, 0.3, 0.3))
-    standing = (90, 0, 0)
-    figures = [
-        shape_obj("Side_0", "cylinder", (0, 1.8, 0), (3, 0.1, 3), colour, rotation=standing),
-        shape_obj("Side_0", "box", (0, 1.8, 0), (2, 3, 0.1), colour),
-        shape_obj("Side_0", "prism", (0, 1.8, 0), (2.4, 3, 0.1), colour),
-        shape_obj("Side_0", "torus", (0, 1.8, 0), (3, 0.5, 3), colour, rotation=standing),
+# How the sides move. The game adds its impulses; these templates turn them into spinning and
+# folding: each side is a rigid body on a hinge.
+#
+# A figure of missions 0 to 3 stands upright, facing -Z (where the player comes from), on a
+# vertical hinge; the game pushes it along its forward direction at its centre of mass every
+# frame. A figure turning about a line through its own middle (disc, rectangle, triangle) carries
+# a weight in its +X half, inside its outline, so that push has an arm and turns it. No gravity:
+# it spins in place. Its drag and top speed keep it turning slowly enough to watch the solid grow.
+FIGURE_DRAG = 0.3
+FIGURE_TOP_SPIN = 1.0         # rad/s: a turn in about six seconds
+TORUS_TOP_SPIN = 0.9
+FLAT_M = 0.02                 # the thickness the physics gives a disc, rectangle or triangle
+SWEEP_WEDGES = 16             # the swept surface grows in sixteenths of a turn
+SWEEP_ALPHA = 0.28
+
+# A net of missions 4 to 6 lies on the ground: a fixed base, and faces hinged to the world along
+# the base's edges (a small gap away, so that nothing rubs). The game pushes a lifted face along
+# its own up direction every frame; the hinge's upper limit is the angle at which the solid is
+# closed, and a motor too weak to raise a lying face holds it there. Each face's thickness lies
+# outside the solid, so closed faces meet along their edges without overlapping.
+NET_Y = 0.05                  # the middle of the lying faces
+NET_T = 0.05                  # their thickness
+NET_GAP = 0.04                # between the base's edge and a face's hinge
+FACE_DRAG = 1.0
+FACE_TOP_SPIN = 3.0           # rad/s
+GRAVITY = 9.81
+HOLD_SHARE = 0.35             # the holding motor's strength, of the torque a lying face weighs
+TETRAHEDRON_FOLD = 180 - math.degrees(math.acos(1 / 3))   # 109.47: where three triangles meet
+PRISM_ROOF_FOLD = 120         # two rectangles leaning into a ridge over an equilateral triangle
+UPRIGHT_FOLD = 90
+
+# The game knows three push zones; the cylinder's rectangle shares the sphere's.
+PUSH_ZONE_TAGS = ["PushCircleSphere", "PushCircleSphere", "PushTriangleCone", "PushCircleTorus"]
+
+
+def rigidbody(mass=1.0, drag=0.0, angular_drag=0.05, top_spin=None, gravity=True):
+    c = {"type": "Rigidbody", "mass": num(mass), "drag": num(drag), "angularDrag": num(angular_drag),
+         "useGravity": gravity}
+    if top_spin is not None:
+        c["maxAngularVelocity"] = num(top_spin)
+    return c
+
+
+def hinge(anchor, axis, fold=None, hold_torque=None, connected=None):
+    """A hinge; with `fold`, limited to 0..fold degrees and held at fold by a weak motor."""
+    c = {"type": "HingeJoint", "anchor": vec(anchor), "axis": vec(axis)}
+    if connected is not None:
+        c["connectedBody"] = connected
+    if fold is not None:
+        c.update({"useLimits": True, "minAngle": 0, "maxAngle": num(fold)})
+    if hold_torque is not None:
+        c.update({"useMotor": True, "useTargetAngle": True, "targetAngle": num(fold), "force": num(hold_torque)})
+    return c
+
+
+def mesh_collider():
+    return {"type": "Collider", "shape": "mesh"}
+
+
+def figure_setup(index, colour):
+    """The upright figure of missions 0 to 3: its mesh, where it stands, its hinge and its push.
+    Returns (figure, axis height, the swept solid and its size, whether it reaches across its axis)."""
+    if index == 3:
+        # A disc of radius 0.6 beside its axis, 1.4 away: the torus of the renderer's proportions
+        # (ring 0.35, tube 0.15 of its outer diameter 4).
+        y = 1.6
+        figure = obj("Side_0", position=(1.4, y, 0), components=[
+            mesh("disc", (1.2, 1.2, 1), colour), mesh_collider(),
+            rigidbody(angular_drag=FIGURE_DRAG * 0.7, top_spin=TORUS_TOP_SPIN, gravity=False),
+            hinge((-1.4, 0, 0), (0, 1, 0)),
+            audio(None, spatial=True),
+            {"type": "SidePusherHorizontal", "force": 0.03, "hit_audio": "sound/side_hit"},
+        ])
+        return figure, y, ("torus", (4, 1.2, 4)), False
+    # Outline, its size, the weight inside its +X half (size, centre), the push, the solid swept.
+    kinds = [
+        ("disc", (3, 3, 1), (1.0, 1.2), (0.75, 0), 0.07, 2.0, "sphere", (3, 3, 3)),
+        ("rectangle", (2, 3, 1), (0.6, 2.6), (0.5, 0), 0.065, 1.8, "cylinder", (2, 3, 2)),
+        ("triangle", (2.4, 3, 1), (0.6, 1.0), (0.4, -0.9), 0.2, 1.8, "cone", (2.4, 3, 2.4)),
     ]
-    return [figures[index], axis]
+    outline, size, (wx, wy), (cx, cy), force, y, solid, solid_size = kinds[index]
+    figure = obj("Side_0", position=(0, y, 0), components=[
+        mesh(outline, size, colour), mesh_collider(),
+        box_collider((wx, wy, FLAT_M), (cx, cy, 0)),
+        rigidbody(angular_drag=FIGURE_DRAG, top_spin=FIGURE_TOP_SPIN, gravity=False),
+        hinge((0, 0, 0), (0, 1, 0)),
+        audio(None, spatial=True),
+        {"type": "SidePusherHorizontal", "force": num(force), "hit_audio": "sound/side_hit"},
+    ])
+    return figure, y, (solid, solid_size), True
+
+
+def flat_figure(index, colour):
+    """The figure, the line it turns about, the zone where the avatar pushes, and the surface it
+    sweeps, for the four solids of revolution."""
+    figure, y, (solid, solid_size), both_sides = figure_setup(index, colour)
+    axis = shape_obj("Axis", "cylinder", (0, 2.0, 0), (0.06, 4.0, 0.06), (0.3, 0.3, 0.3))
+    # In front of the figure, where the avatar stands to push it.
+    zone_x = 1.4 if index == 3 else 0
+    push_zone = obj("PushZone", tag=PUSH_ZONE_TAGS[index], position=(zone_x, 1.0, -1.0), components=[
+        {"type": "Collider", "shape": "box", "size": vec((3.4 if index < 3 else 1.8, 2, 1.6)), "isTrigger": True}])
+    # On the axis, its forward direction towards the figure's +X half.
+    sweep = obj("SweptSurface", position=(0, y, 0), rotation=(0, 90, 0), components=[{
+        "type": "SweptSurface", "figure": "@Side_0", "solid": solid, "wedges": SWEEP_WEDGES,
+        "bothSides": both_sides, "size": vec(solid_size), "color": vec(colour), "alpha": num(SWEEP_ALPHA)}])
+    return [figure, axis, push_zone, sweep]
+
+
+def net_face(name, kind, size, position, yaw, anchor, axis, fold, lever_m, force, colour, connected=None, pushed=True):
+    """A face of a net lying flat, hinged along one edge; `lever_m` is its centre's distance from
+    the hinge, for the holding motor's strength."""
+    components = [mesh(kind, size, colour), mesh_collider(),
+                  rigidbody(angular_drag=FACE_DRAG, top_spin=FACE_TOP_SPIN),
+                  hinge(anchor, axis, fold, HOLD_SHARE * GRAVITY * lever_m, connected)]
+    if pushed:
+        components += [audio(None, spatial=True), {"type": "SidePusher", "force": num(force), "hit_audio": "sound/side_hit"}]
+    return obj(name, position=position, rotation=(0, yaw, 0) if yaw else None, components=components)
+
+
+def net_base(kind, size, colour):
+    """The base of a net: it stays where it lies."""
+    return obj("Side_0", position=(0, NET_Y, 0), components=[mesh(kind, size, colour), mesh_collider()])
+
+
+def triangle_size(edge):
+    """The size of an "ngon_prism:3" slab whose triangle has this edge."""
+    circumradius = edge / math.sqrt(3)
+    return (2 * circumradius, NET_T, 2 * circumradius)
 
 
 def net_pieces(index, colour):
-    """The faces of a net lying on the ground; Side_0 is the base, the others lift."""
-    y = 0.05
-    thin = 0.05
+    """The base (Side_0, fixed) and the faces of a net lying on the ground, hinged to close."""
+    y, t, g = NET_Y, NET_T, NET_GAP
+    top = t / 2                                      # the hinge runs along a face's top surface
     pieces = []
-    if index == 4:                                   # a triangle base and three triangles
-        edge = 3.0
+    if index == 4:                                   # a triangle base and three triangles: a tetrahedron
+        edge = 2.4
         inradius = edge / (2 * math.sqrt(3))
-        pieces.append(shape_obj("Side_0", "prism", (0, y, 0), (edge, thin, edge), colour))
+        pieces.append(net_base("ngon_prism:3", triangle_size(edge), colour))
         for k in range(3):
             turn = 120 * k
-            d = 2 * inradius
-            at = (d * math.sin(math.radians(turn)), y, d * math.cos(math.radians(turn)))
-            pieces.append(shape_obj(f"Side_{k + 1}", "prism", at, (edge, thin, edge), colour, rotation=(0, turn + 180, 0)))
+            d = 2 * inradius + g
+            at = (-d * math.sin(math.radians(turn)), y, -d * math.cos(math.radians(turn)))
+            # Turned so that its flat side faces the base's edge k; it folds up about that side.
+            pieces.append(net_face(f"Side_{k + 1}", "ngon_prism:3", triangle_size(edge), at, turn + 180,
+                                   (0, top, -inradius), (-1, 0, 0), TETRAHEDRON_FOLD, inradius, 0.35, colour))
     elif index == 5:                                 # a rectangle base, two rectangles, two triangles
         edge, length = 2.0, 3.0
         inradius = edge / (2 * math.sqrt(3))
-        pieces.append(shape_obj("Side_0", "box", (0, y, 0), (edge, thin, length), colour))
-        pieces.append(shape_obj("Side_1", "box", (edge, y, 0), (edge, thin, length), colour))
-        pieces.append(shape_obj("Side_2", "box", (-edge, y, 0), (edge, thin, length), colour))
-        pieces.append(shape_obj("Side_3", "prism", (0, y, length / 2 + inradius), (edge, thin, edge), colour))
-        pieces.append(shape_obj("Side_4", "prism", (0, y, -length / 2 - inradius), (edge, thin, edge), colour,
-                                rotation=(0, 180, 0)))
-    else:                                            # a cross of six squares
+        rectangle = (edge, t, length)
+        pieces.append(net_base("box", rectangle, colour))
+        pieces.append(net_face("Side_1", "box", rectangle, (edge + g, y, 0), 0, (-edge / 2, top, 0), (0, 0, 1),
+                               PRISM_ROOF_FOLD, edge / 2, 0.4, colour))
+        pieces.append(net_face("Side_2", "box", rectangle, (-edge - g, y, 0), 0, (edge / 2, top, 0), (0, 0, -1),
+                               PRISM_ROOF_FOLD, edge / 2, 0.4, colour))
+        end = length / 2 + g + inradius
+        pieces.append(net_face("Side_3", "ngon_prism:3", triangle_size(edge), (0, y, end), 0,
+                               (0, top, -inradius), (-1, 0, 0), UPRIGHT_FOLD, inradius, 0.3, colour))
+        pieces.append(net_face("Side_4", "ngon_prism:3", triangle_size(edge), (0, y, -end), 180,
+                               (0, top, -inradius), (-1, 0, 0), UPRIGHT_FOLD, inradius, 0.3, colour))
+    else:                                            # a cross of six squares: base, four sides, a lid
         edge = 2.0
-        spots = [(0, 0), (edge, 0), (-edge, 0), (0, edge), (0, -edge), (0, 2 * edge)]
-        for k, (x, z) in enumerate(spots):
-            pieces.append(shape_obj(f"Side_{k}", "box", (x, y, z), (edge, thin, edge), colour))
+        square = (edge, t, edge)
+        half = edge / 2
+        pieces.append(net_base("box", square, colour))
+        sides = [("Side_1", (edge + g, 0), (-half, top, 0), (0, 0, 1)),
+                 ("Side_2", (-edge - g, 0), (half, top, 0), (0, 0, -1)),
+                 ("Side_3", (0, edge + g), (0, top, -half), (-1, 0, 0)),
+                 ("Side_4", (0, -edge - g), (0, top, half), (1, 0, 0))]
+        for name, (x, z), anchor, axis in sides:
+            # Side_3 carries the lid as well: it needs a stronger push.
+            force = 1.0 if name == "Side_3" else 0.4
+            pieces.append(net_face(name, "box", square, (x, y, z), 0, anchor, axis, UPRIGHT_FOLD, half, force, colour))
+        # The lid folds over on its own once Side_3 stands: hinged to it, held flat by its stop
+        # while Side_3 rises, then tipped over by its motor and laid down by its weight.
+        pieces.append(net_face("Side_5", "box", square, (0, y, 2 * edge + 2 * g), 0, (0, top, -half), (-1, 0, 0),
+                               UPRIGHT_FOLD, half, 0, colour, connected="@Side_3", pushed=False))
     return pieces
 
 
@@ -74,32 +211,58 @@ def make_shape_missions(clearance, texts):
     return templates
 
 
+# The captions face the fly-over camera, which looks at the shape place from its south-east.
+CAPTION_YAW = -45
+
+
 def make_descriptions(texts):
+    """The name and the description of each finished shape; they go when the fly-over ends."""
     templates = {}
     for i, shape in enumerate(SHAPES):
         caption = texts.en(shape_text_id("shape_caption", shape))
         description = texts.en(shape_text_id("shape_description", shape))
-        templates[f"Description_{i}"] = obj(position=SHAPES_PLACE, children=[
+        templates[f"Description_{i}"] = obj(position=SHAPES_PLACE, rotation=(0, CAPTION_YAW, 0), components=[
+            {"type": "WellDoneDismis"}], children=[
             obj("Caption", position=(0, 7.2, 0), components=[text(caption, 1.2, (1, 0.9, 0.3))]),
             obj("Detail3DShape", tag="Detail3DShape", position=(0, 5.8, 0), components=[text(description, 0.45)]),
         ])
     return templates
 
 
+def completed_models():
+    """Each finished solid where its mission made it: over the swept surface of a figure, or where
+    the net closed. Mesh, size, height of its middle."""
+    closed_base = NET_Y + NET_T / 2
+    tetra_edge, prism_edge = 2.4, 2.0
+    tetra_height = tetra_edge * math.sqrt(2 / 3)
+    prism_height = prism_edge * math.sqrt(3) / 2
+    return [
+        ("sphere", (3, 3, 3), 2.0),
+        ("cylinder", (2, 3, 2), 1.8),
+        ("cone", (2.4, 3, 2.4), 1.8),
+        ("torus", (4, 1.2, 4), 1.6),
+        ("ngon_pyramid:3", triangle_size(tetra_edge)[:1] + (tetra_height,) + triangle_size(tetra_edge)[2:],
+         closed_base + tetra_height / 2),
+        ("prism", (prism_edge, prism_height, 3.0), closed_base + prism_height / 2),
+        ("box", (2, 2, 2), closed_base + 1),
+    ]
+
+
 def make_completed():
+    """The finished solids: each turns slowly, rises a little, and goes after two minutes."""
     templates = {}
-    sizes = [(3, 3, 3), (2.4, 3, 2.4), (2.6, 3, 2.6), (3.4, 1.2, 3.4), (3, 2.6, 3), (2, 2, 3), (2, 2, 2)]
-    rotations = [None, None, None, (90, 0, 0), None, None, None]
-    for i in range(len(SHAPES)):
-        lift = 2.0
-        templates[f"Completed_{i}"] = obj(position=add(SHAPES_PLACE, (0, lift, 0)), rotation=rotations[i],
-                                          components=[mesh(SHAPE_MESHES[i], sizes[i], SHAPE_COLOURS[i])])
+    for i, (kind, size, height) in enumerate(completed_models()):
+        templates[f"Completed_{i}"] = obj(position=add(SHAPES_PLACE, (0, height, 0)), components=[
+            mesh(kind, size, SHAPE_COLOURS[i]),
+            {"type": "CompletedShapeLifter", "rotateSpeed": 0.5, "liftUpSpeed": 0.03, "timeToLive": 120}])
     return templates
 
 
 def make_mission_camera():
-    """The fly-over camera over the finished shape."""
-    return obj(position=add(SHAPES_PLACE, (0, 6, -14)), rotation=(20, 0, 0), components=[camera(50, 1)])
+    """The fly-over camera: from the south-east of the shape place it flies towards it (to smaller
+    x, as the game's stop lines expect) and climbs, looking a little down at the solid."""
+    return obj(position=add(SHAPES_PLACE, (25, 3.5, -24)), rotation=(12, -45, 0), components=[
+        camera(50, 1), {"type": "CameraZoomMission", "forwardSpeed": 1.4, "liftUpSpeed": 0.6}])
 
 
 def make_statue(clearance):

@@ -1,5 +1,6 @@
 #include "platform/render/primitives.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -15,6 +16,7 @@ constexpr int round_segments = 24;  // around a sphere, cylinder, cone or torus
 constexpr int sphere_rings = 16;
 constexpr int torus_tube_segments = 12;
 constexpr int disc_segments = 32;
+constexpr int swept_segments = 48;  // around a whole turn of a swept surface
 
 /// Adds a triangle, swapping two corners when needed so that its front faces `outward`.
 void add_facing(MeshData& m, uint32_t a, uint32_t b, uint32_t c, const glm::vec3& outward) {
@@ -216,6 +218,98 @@ MeshData two_sided(const std::vector<glm::vec3>& corners) {
     return m;
 }
 
+/// A point of a solid's outline in its half plane (distance r from the Y axis, height y), with
+/// the outward normal there (nr away from the axis, ny up).
+struct OutlinePoint {
+    float r, y, nr, ny;
+};
+
+/// The surface an outline (one smooth piece of it) sweeps turning by `turn` radians about Y from
+/// +Z towards +X, in `segments` steps, seen from both sides.
+void add_swept(MeshData& m, const std::vector<OutlinePoint>& outline, float turn, int segments) {
+    const auto rows = static_cast<uint32_t>(outline.size());
+    const auto first = static_cast<uint32_t>(m.vertices.size());
+    for (int seg = 0; seg <= segments; ++seg) {
+        const float u = static_cast<float>(seg) / static_cast<float>(segments);
+        const float a = u * turn;
+        const glm::vec3 out(std::sin(a), 0.0f, std::cos(a));
+        for (uint32_t i = 0; i < rows; ++i) {
+            const OutlinePoint& p = outline[i];
+            const float v = static_cast<float>(i) / static_cast<float>(rows - 1);
+            m.add(out * p.r + glm::vec3(0, p.y, 0), glm::normalize(out * p.nr + glm::vec3(0, p.ny, 0)),
+                  {u * turn / (2.0f * pi), v});
+        }
+    }
+    // The inside: the same places facing the other way.
+    const auto inner = static_cast<uint32_t>(m.vertices.size());
+    for (uint32_t k = first; k < inner; ++k) {
+        const MeshVertex v = m.vertices[k];
+        m.add(v.position, -v.normal, v.uv);
+    }
+    const float on_axis = 1e-6f;
+    for (int seg = 0; seg < segments; ++seg)
+        for (uint32_t i = 0; i + 1 < rows; ++i) {
+            const uint32_t a = first + static_cast<uint32_t>(seg) * rows + i, b = a + 1, c = a + rows, d = c + 1;
+            const bool a_on_axis = outline[i].r < on_axis, b_on_axis = outline[i + 1].r < on_axis;
+            for (uint32_t side : {0u, inner - first}) {
+                if (!a_on_axis) add_smooth(m, a + side, c + side, d + side);
+                if (!b_on_axis) add_smooth(m, a + side, d + side, b + side);
+            }
+        }
+}
+
+/// A solid of revolution's outline, in smooth pieces.
+std::vector<std::vector<OutlinePoint>> outline_of(std::string_view solid) {
+    std::vector<std::vector<OutlinePoint>> pieces;
+    if (solid == "sphere") {
+        std::vector<OutlinePoint> arc;
+        for (int ring = 0; ring <= sphere_rings; ++ring) {
+            const float polar = pi * static_cast<float>(ring) / sphere_rings;  // 0 at the top
+            arc.push_back({0.5f * std::sin(polar), 0.5f * std::cos(polar), std::sin(polar), std::cos(polar)});
+        }
+        pieces.push_back(arc);
+    } else if (solid == "cylinder") {
+        pieces.push_back({{0.0f, 0.5f, 0, 1}, {0.5f, 0.5f, 0, 1}});
+        pieces.push_back({{0.5f, 0.5f, 1, 0}, {0.5f, -0.5f, 1, 0}});
+        pieces.push_back({{0.5f, -0.5f, 0, -1}, {0.0f, -0.5f, 0, -1}});
+    } else if (solid == "cone") {
+        const float nr = 1.0f / std::sqrt(1.25f), ny = 0.5f / std::sqrt(1.25f);
+        pieces.push_back({{0.0f, 0.5f, nr, ny}, {0.5f, -0.5f, nr, ny}});
+        pieces.push_back({{0.5f, -0.5f, 0, -1}, {0.0f, -0.5f, 0, -1}});
+    } else if (solid == "torus") {
+        std::vector<OutlinePoint> tube;
+        for (int t = 0; t <= 16; ++t) {
+            const float b = 2.0f * pi * static_cast<float>(t) / 16;
+            tube.push_back({0.35f + 0.15f * std::cos(b), 0.15f * std::sin(b), std::cos(b), std::sin(b)});
+        }
+        pieces.push_back(tube);
+    }
+    return pieces;
+}
+
+/// "<solid>_sweep:K/N": the first K of N wedges of a solid of revolution's surface.
+std::optional<MeshData> swept_surface(std::string_view name) {
+    const size_t mark = name.find("_sweep:");
+    if (mark == std::string_view::npos) return std::nullopt;
+    const std::vector<std::vector<OutlinePoint>> pieces = outline_of(name.substr(0, mark));
+    if (pieces.empty()) return std::nullopt;
+    const std::string_view fraction = name.substr(mark + 7);
+    const size_t slash = fraction.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    int wedges = 0, of = 0;
+    const std::string_view k = fraction.substr(0, slash), n = fraction.substr(slash + 1);
+    const auto [k_end, k_error] = std::from_chars(k.data(), k.data() + k.size(), wedges);
+    const auto [n_end, n_error] = std::from_chars(n.data(), n.data() + n.size(), of);
+    if (k_error != std::errc() || n_error != std::errc() || k_end != k.data() + k.size() || n_end != n.data() + n.size() ||
+        k.empty() || n.empty() || of < 1 || of > 360 || wedges < 1 || wedges > of)
+        return std::nullopt;
+    const float share = static_cast<float>(wedges) / static_cast<float>(of);
+    const int segments = std::max(1, static_cast<int>(std::ceil(share * swept_segments)));
+    MeshData m;
+    for (const std::vector<OutlinePoint>& piece : pieces) add_swept(m, piece, share * 2.0f * pi, segments);
+    return m;
+}
+
 std::optional<int> sides_after(std::string_view name, std::string_view prefix) {
     if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
     const std::string_view digits = name.substr(prefix.size());
@@ -249,7 +343,7 @@ std::optional<MeshData> make_primitive(std::string_view name) {
     }
     if (name == "rectangle") return two_sided({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
     if (name == "triangle") return two_sided({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.0f, 0.5f, 0}});
-    return std::nullopt;
+    return swept_surface(name);
 }
 
 }  // namespace st

@@ -14,6 +14,12 @@
 //   "disc", "rectangle", "triangle"
 //                      flat shapes (diameter 1 / 1 x 1 / base 1 and height 1) in the XY plane,
 //                      seen from both sides
+//   "sphere_sweep:K/N", "cylinder_sweep:K/N", "cone_sweep:K/N", "torus_sweep:K/N"
+//                      the first K of N equal wedges (1 <= K <= N <= 360) of the surface of the
+//                      sphere, cylinder, cone or torus above, about the Y axis: the surface that
+//                      the solid's outline (its half in the YZ plane towards +Z) sweeps when it
+//                      turns by K/N of a full turn, the engine's positive way (+Z towards +X).
+//                      Open at the cut ends, seen from both sides; smooth.
 // Angular shapes are flat shaded (the low-poly look); round ones are smooth. An N-gon puts a
 // flat side towards -Z (the viewer of an unturned object). Texture coordinates map the image
 // once onto each flat face, upright on the sides; (0, 0) is the image's top left.
