@@ -249,6 +249,7 @@ private:
     SceneRef fly_over_camera_;                 // the finished shape's fly-over, while it lives
     ComponentRef<Camera> fly_over_handed_from_; // the camera it took the view from
     SceneRef bowling_zoom_camera_;             // the bowling throw's zoom, while it lives
+    SceneRef conuses_statue_;                  // the statue of cones, once it stands
     int pending_avatar_unlocks_ = 0;           // unlocks waiting in routines, given at once by a stop-all
     void give_view_back_from_fly_over();
     /// Puts back what the routines cut off by a stop-all would have put back.

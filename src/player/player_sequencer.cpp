@@ -305,7 +305,8 @@ Routine PlayerController::start_delayed_shape_description_audio(float duration) 
 
 Routine PlayerController::start_delayed_instantinate_Conuses_Statue(float duration) {
     co_await wait_seconds(duration);
-    scene().spawn(conusesStatue, &object());
+    // One statue stands in the city: every cycle passes here again, and statues would pile up.
+    if (!conuses_statue_.alive()) conuses_statue_ = SceneRef(scene().spawn(conusesStatue, &object()));
 }
 
 }  // namespace st

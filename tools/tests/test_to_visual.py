@@ -37,7 +37,7 @@ class ToVisualTest(unittest.TestCase):
         reading = ("קובייה היא פאון משוכלל בעל 6 פאות\n"
                    "ריבועיות הניצבות כל אחת לכל שכנותיה\n"
                    "לקובייה יש 8 קודקודים\n"
-                   "ו- 12 מקצועות שוות באורכן.")
+                   "ו- 12 מקצועות שווים באורכם.")
         self.assertEqual(to_visual(reading), stored)
         self.assertEqual(to_visual(stored), reading)
 
