@@ -9,6 +9,7 @@ packages=(
   libbullet-dev librecast-dev libopenal-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox python3 fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

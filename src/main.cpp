@@ -1,6 +1,8 @@
 // shapetown: the command line, the engine, the scene, and the loop.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/runner/dump.hpp"
 #include "platform/runner/engine.hpp"
@@ -10,25 +12,45 @@
 #include "platform/runner/windowed_run.hpp"
 #include "platform/scene/component_registry.hpp"
 #include "platform/scene/scene_file.hpp"
+#include "platform/services/app_lifecycle.hpp"
+#include "platform/services/asset_folders.hpp"
+#include "platform/services/back_button.hpp"
+#include "platform/services/program_entry.hpp"
+#include "platform/services/touch_screen.hpp"
 #include "game_components.hpp"
 
 namespace {
 
-/// The city scene: beside the executable when installed, else in the source tree it was built from.
-std::filesystem::path default_scene_file(const char* argv0) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe_dir = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    for (const fs::path& candidate : {exe_dir / "assets/scenes/city.json", exe_dir / "../assets/scenes/city.json",
-                                      fs::path(ST_ASSET_DIR) / "scenes/city.json"})
-        if (fs::exists(candidate, ec)) return candidate;
-    return fs::path(ST_ASSET_DIR) / "scenes/city.json";
+// The installed asset folder as seen from the program's folder, the build's own folders, and the
+// version: all from the build (cmake/install.cmake).
+constexpr const char* installed_asset_folder = ST_INSTALLED_ASSET_DIR;
+constexpr const char* version = ST_VERSION;
+
+/// --version anywhere on the command line wins over everything else, as is the custom.
+bool asks_for_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--version") return true;
+    return false;
+}
+
+/// The usage text with --version listed after --help.
+std::string help_text() {
+    std::string text = st::usage_text();
+    const size_t help = text.find("\n  --help");
+    const size_t after = help == std::string::npos ? std::string::npos : text.find('\n', help + 1);
+    const std::string line = "  --version             print the version and exit\n";
+    if (after == std::string::npos) return text + line;
+    return text.insert(after + 1, line);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace st;
+    if (asks_for_version(argc, argv)) {
+        std::printf("shapetown %s\n", version);
+        return 0;
+    }
     const OptionsResult parsed = parse_options(argc, argv);
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
@@ -36,7 +58,7 @@ int main(int argc, char** argv) {
     }
     const Options& options = *parsed.options;
     if (options.help) {
-        std::fputs(usage_text().c_str(), stdout);
+        std::fputs(help_text().c_str(), stdout);
         return 0;
     }
 
@@ -48,7 +70,7 @@ int main(int argc, char** argv) {
     config.language.lang_option = options.lang;
     config.language.default_locale_option = options.default_locale;
     config.headless = options.mode == RunMode::Headless;
-    config.touch_supported = options.touch.value_or(false);
+    config.touch_supported = options.touch.value_or(device_plays_by_touch());
     config.prefs = options.prefs;
 
     std::vector<ScriptCommand> commands;
@@ -63,11 +85,18 @@ int main(int argc, char** argv) {
         script_name = options.script->string();
     }
 
+    prepare_app_lifecycle();
+    prepare_back_button();
+    // Installed, everything is in one folder beside the program; else in the build's folders.
+    const AssetFolders assets = find_asset_folders(installed_asset_folder, {ST_ASSET_DIR, ST_GENERATED_ASSET_DIR});
     Engine engine(config);
-    engine.audio().add_clip_folder(ST_GENERATED_ASSET_DIR);  // voice lines and sounds rendered at build time
+    engine.audio().add_clip_folder(assets.rendered);  // voice lines and sounds rendered at build time
     ComponentRegistry registry;
     register_game_components(registry);
-    const std::filesystem::path scene_file = options.scene ? *options.scene : default_scene_file(argv[0]);
+    const std::filesystem::path scene_file = options.scene ? *options.scene : assets.authored / "scenes/city.json";
+    // The scene's textures and the pages shipped with it (the privacy policy) lie beside its folder.
+    const std::filesystem::path asset_dir = scene_file.parent_path().parent_path();
+    engine.device().local_pages_folder = asset_dir;
     try {
         load_scene_file(engine.scene(), registry, scene_file);
     } catch (const SceneFileError& e) {
@@ -101,7 +130,7 @@ int main(int argc, char** argv) {
         run.height = options.window_height;
         run.seconds = options.seconds;
         run.screenshot = options.screenshot;
-        run.asset_dir = scene_file.parent_path().parent_path();
+        run.asset_dir = asset_dir;
         status = run_windowed(engine, script, run);
         if (status != 0 && !script.failed()) return status;
     }

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 namespace st {
@@ -30,6 +32,14 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+bool has_no_space_or_control(std::string_view text) {
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (byte <= 0x20 || byte == 0x7f) return false;
+    }
+    return true;
+}
+
 // http:// or https:// (either case) followed by at least one character, with no spaces or
 // control characters anywhere: those have no business in an address and could split it.
 bool is_openable_url(std::string_view text) {
@@ -41,12 +51,53 @@ bool is_openable_url(std::string_view text) {
     } else {
         return false;
     }
-    if (text.size() == scheme_length) return false;
-    for (char ch : text) {
-        auto byte = static_cast<unsigned char>(ch);
-        if (byte <= 0x20 || byte == 0x7f) return false;
+    return text.size() > scheme_length && has_no_space_or_control(text);
+}
+
+int hex_value(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+// The path of a file:///absolute/path address with its %XX escapes decoded; none for any other
+// form (a host, a relative path, a query or fragment, a bad or NUL escape).
+std::optional<std::filesystem::path> local_file_of(std::string_view url) {
+    if (!starts_with_ignoring_case(url, "file://") || !has_no_space_or_control(url)) return std::nullopt;
+    const std::string_view encoded = url.substr(7);
+    if (encoded.empty() || encoded.front() != '/') return std::nullopt;
+    std::string path;
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        const char ch = encoded[i];
+        if (ch == '?' || ch == '#') return std::nullopt;
+        if (ch != '%') {
+            path += ch;
+            continue;
+        }
+        if (i + 2 >= encoded.size()) return std::nullopt;
+        const int high = hex_value(encoded[i + 1]), low = hex_value(encoded[i + 2]);
+        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
     }
-    return true;
+    return std::filesystem::path(path);
+}
+
+// Whether `file` is an existing regular file inside `folder`, once both are resolved (".." and
+// symbolic links followed), so no address can climb out of the folder.
+bool is_file_inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) return false;
+    std::error_code error;
+    const fs::path real_file = fs::canonical(file, error);
+    if (error || !fs::is_regular_file(real_file, error)) return false;
+    const fs::path real_folder = fs::canonical(folder, error);
+    if (error) return false;
+    auto f = real_file.begin();
+    for (auto d = real_folder.begin(); d != real_folder.end(); ++d, ++f)
+        if (f == real_file.end() || *f != *d) return false;
+    return f != real_file.end();
 }
 
 }  // namespace
@@ -64,9 +115,15 @@ void Device::set_keep_screen_awake(bool keep_awake) {
 bool Device::keep_screen_awake() const { return keep_screen_awake_; }
 
 bool Device::open_url(const std::string& url) {
-    if (!is_openable_url(url)) {
+    if (const std::optional<std::filesystem::path> file = local_file_of(url)) {
+        if (!is_file_inside(*file, local_pages_folder)) {
+            std::cerr << "shapetown: refusing to open '" << printable(url)
+                      << "': a file:// address must name a file of the game's own pages\n";
+            return false;
+        }
+    } else if (!is_openable_url(url)) {
         std::cerr << "shapetown: refusing to open '" << printable(url)
-                  << "': only http:// and https:// addresses are opened\n";
+                  << "': only http://, https:// and the game's own file:// addresses are opened\n";
         return false;
     }
     if (on_open_url) on_open_url(url);

@@ -1,9 +1,7 @@
 // The player's saved settings: loading, setting aside damaged files, and crash-safe rewriting.
 #include "platform/services/preference_store.hpp"
 
-#include <SDL.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/services/data_folder.hpp"
 
 namespace st {
 
@@ -252,22 +252,6 @@ void PreferenceStore::warn_write_failed(const std::string& error) {
               << "); changes are kept only until the game closes\n";
 }
 
-fs::path PreferenceStore::default_data_dir() {
-    // SDL_GetPrefPath needs no SDL_Init; it also creates the folder.
-    if (char* pref_path = SDL_GetPrefPath("", "shapetown")) {
-        std::string folder = pref_path;
-        SDL_free(pref_path);
-        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-        return folder;
-    }
-    const char* xdg_data_home = std::getenv("XDG_DATA_HOME");
-    if (xdg_data_home && *xdg_data_home) return fs::path(xdg_data_home) / "shapetown";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir;
-    }
-    if (home && *home) return fs::path(home) / ".local" / "share" / "shapetown";
-    return fs::path("shapetown");
-}
+fs::path PreferenceStore::default_data_dir() { return user_data_folder(); }
 
 }  // namespace st
