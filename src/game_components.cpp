@@ -1,11 +1,24 @@
 #include "game_components.hpp"
 
+#include "city/destroy.hpp"
+#include "city/foot_ball_controller.hpp"
+#include "city/locomotion_simple_agent.hpp"
+#include "city/look_at.hpp"
+#include "city/patrol.hpp"
+#include "city/patrol_walker.hpp"
+#include "city/rotate.hpp"
+#include "city/sitting.hpp"
+#include "city/talking.hpp"
 #include "input/player_controller_stick.hpp"
+#include "platform/animation/bone_attachment.hpp"
+#include "platform/physics/water_volume.hpp"
+#include "platform/render/skinned_mesh.hpp"
 #include "player/player_controller.hpp"
 #include "shapes/camera_zoom_mission.hpp"
 #include "shapes/completed_shape_lifter.hpp"
 #include "shapes/help_mission.hpp"
 #include "shapes/side_pusher.hpp"
+#include "shapes/shape_caption.hpp"
 #include "shapes/side_pusher_horizontal.hpp"
 #include "shapes/swept_surface.hpp"
 #include "shapes/well_done_dismis.hpp"
@@ -18,6 +31,18 @@ void register_game_components(ComponentRegistry& registry) {
     registry.add<GameController>();
     registry.add<PlayerController>();
     registry.add<PlayerControllerStick>();
+    registry.add<WaterVolume>();
+    registry.add<SkinnedMesh>();
+    registry.add<BoneAttachment>();
+    registry.add<PatrolWalker>();
+    registry.add<Patrol>();
+    registry.add<LookAt>();
+    registry.add<LocomotionSimpleAgent>();
+    registry.add<Talking>();
+    registry.add<Sitting>();
+    registry.add<Rotate>();
+    registry.add<Destroy>();
+    registry.add<FootBallController>();
     registry.add<SidePusher>();
     registry.add<SidePusherHorizontal>();
     registry.add<HelpMission>();
@@ -25,6 +50,7 @@ void register_game_components(ComponentRegistry& registry) {
     registry.add<CameraZoomMission>();
     registry.add<CompletedShapeLifter>();
     registry.add<SweptSurface>();
+    registry.add<ShapeCaption>();
 }
 
 }  // namespace st

@@ -21,7 +21,7 @@ FLOORS = [
     ["input"],
     ["gui"],
     ["render"],
-    ["audio", "physics", "animation", "ads"],
+    ["audio", "physics", "animation", "ads", "navigation"],
     ["touch"],
     ["runner"],
 ]

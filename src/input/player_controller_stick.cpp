@@ -111,26 +111,30 @@ void PlayerControllerStick::drive_stick(TouchControls& touch) {
     };
     float angle = stick.angle;
     const float tilt = stick.tilt;
+    float speed_value = 0;  // the animation's speed for this frame's move; none when nothing moves
     if (angle > 90) {
         // Pushed towards the lower right: walk backwards, turning as if mirrored upwards.
         if (!shooter) {
             move(back * tilt / 7.0f);
-            set_speed(0.2f);
+            speed_value = 0.2f;
         }
         angle = 180 - angle;
     } else if (angle < -90) {
         if (!shooter) {
             move(back * tilt / 7.0f);
-            set_speed(0.2f);
+            speed_value = 0.2f;
         }
         footsteps(0.15f);
         angle = -180 - angle;
     } else if (tilt > 0.3f && !shooter) {
         const float f = 0.75f * tilt;
         move(forward * f / 3.0f);
-        set_speed(f);
+        speed_value = f;
         footsteps(tilt < 0.7f ? 0.15f : 1.0f);
     }
+    // While the stick is held its value drives the animation (the keyboard leaves it alone), so a
+    // frame that moves nothing must say so, or the avatar walks on the spot.
+    set_speed(speed_value);
     if (!shooter) {
         me.rotate_yaw(angle / 20.0f);
     } else if (bowling) {

@@ -159,6 +159,22 @@ void PlayerController::visit(FieldVisitor& v) {
     v.method("OnPointerClick", this, &PlayerController::OnPointerClick);
     v.method("delayed_stop_pushing", this, &PlayerController::delayed_stop_pushing);
     v.method("start_delayed_tip_push_audio", this, &PlayerController::start_delayed_tip_push_audio);
+
+    // Mission HUD, pause, video offers and captions (src/hud/)
+    v.field("NextMissionCountdownText", NextMissionCountdownText);
+    v.field("NewMissionText", NewMissionText);
+    v.field("BowlingScoreText", BowlingScoreText);
+    v.field("PausedText", PausedText);
+    v.field("showMovieMessage", showMovieMessage);
+    v.field("noThanksShowMovieMessage", noThanksShowMovieMessage);
+    v.field("missionActionMessage", missionActionMessage);
+    v.field("missionActionMessage_iw", missionActionMessage_iw);
+    v.field("mission_3d_shapes_build_map_portrait", mission_3d_shapes_build_map_portrait);
+    v.field("mission_action_map_portrait", mission_action_map_portrait);
+    v.method("setPaused", this, &PlayerController::setPaused);
+    v.method("showInterstitial", this, &PlayerController::showInterstitial);
+    v.method("start_delayed_enable_movie_message", this, &PlayerController::start_delayed_enable_movie_message);
+    v.method("start_delayed_enable_next_avatar", this, &PlayerController::start_delayed_enable_next_avatar);
 }
 
 void PlayerController::start() {

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_service.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/gui/gui.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/services/system_language.hpp"
@@ -221,6 +223,79 @@ public:
     Routine delayed_stop_pushing(float duration);
     Routine start_delayed_tip_push_audio(float duration);
 
+    // Mission HUD, pause, video offers and captions (src/hud/)
+    // The HUD's texts, set by the scene from assets/texts/screen_texts.json: two-entry tables by
+    // locale (English, then Hebrew in visual order), and the action missions' messages by index.
+    std::vector<std::string> NextMissionCountdownText, NewMissionText, BowlingScoreText, PausedText;
+    std::vector<std::string> showMovieMessage, noThanksShowMovieMessage;
+    std::vector<std::string> missionActionMessage, missionActionMessage_iw;
+    // The maps as drawn for a portrait screen (the landscape ones serve where these are missing).
+    TextureRef mission_3d_shapes_build_map_portrait;
+    std::vector<TextureRef> mission_action_map_portrait;
+
+    /// The HUD: the ad service's calls, then the pause, the bowling score, the new-mission
+    /// messages, the maps, the video offers, the bars' place, the countdown, and the caption of
+    /// the voice line playing (src/hud/player_hud.cpp).
+    void onGUI() override;
+    void setPaused(bool p) { paused = p; }
+    bool getPaused() const { return paused; }
+    /// The GUI's text scale for `screenWidth`.
+    float textScale() const;
+    /// A shape mission's instance is in the city.
+    bool isBackYardMissionActive() const;
+    /// The offer routine: waits, then the movie-place offer may show again and its tip replay. A
+    /// stop-all meanwhile does not lose it: the HUD applies it when it falls due.
+    Routine start_delayed_enable_movie_message(float seconds);
+    /// Unlocks the next avatar `seconds` from now (schedule_avatar_unlock: a stop-all gives it at once).
+    void start_delayed_enable_next_avatar(float seconds);
+    /// Shows the video ad and moves the cycle on by one mission at once, whatever the ad does.
+    void showInterstitial();
+    /// The collection bars, detail views, find maps and cube palette, drawn between the
+    /// movie-place offer and the countdown (src/hud/collection_bars.cpp).
+    void draw_collection_bars(Gui& gui);
+    /// Voice lines show their captions (the preference "SETTING_captions" is not 0).
+    bool captions_shown() const;
+
+private:
+    /// The ad service's load and show listener: the game relies on nothing it reports.
+    struct AdCallbacks final : AdLoadListener, AdShowListener {
+        void OnAdLoaded(const std::string&) override {}
+        void OnAdFailedToLoad(const std::string&, int, const std::string&) override {}
+        void OnShowFailure(const std::string&, int, const std::string&) override {}
+        void OnShowStart(const std::string&) override {}
+        void OnShowClick(const std::string&) override {}
+        void OnShowComplete(const std::string&, AdShowCompletion) override {}
+    };
+    /// The main camera's view in pixels and the text scale, for one GUI pass.
+    struct HudView {
+        float width, height, scale;
+        GuiRect rect(float left, float top, float right, float bottom) const {
+            return GuiRect::from_corners(left * width, top * height, right * width, bottom * height);
+        }
+    };
+    AdCallbacks adCallbacks_;
+    GuiContent guiContent;            // shared by every control the HUD draws; keeps its text's storage
+    bool movie_offer_pending_ = false;
+    double movie_offer_due_s_ = 0;    // game time the pending offer routine falls due
+    std::vector<GuiRect> caption_obstacles_;  // what the caption must not cover; capacity kept
+    const std::string& hud_text(const std::vector<std::string>& table) const;
+    GuiContent& text_content(const std::string& text);
+    void set_hud_font(Gui& gui, const HudView& view, int base, const std::string& text, const GuiRect& rect);
+    void enable_movie_message();
+    void play_mission_title();
+    void draw_bowling_score(Gui& gui, const HudView& view);
+    void draw_mission_message(Gui& gui, const HudView& view);
+    void draw_mission_maps(Gui& gui, const HudView& view);
+    /// One map as an image button; true when tapped (the map closes).
+    bool draw_map(Gui& gui, const HudView& view, const TextureRef& landscape, const TextureRef& portrait);
+    void draw_movie_place_offer(Gui& gui, const HudView& view);
+    void draw_countdown(Gui& gui, const HudView& view);
+    void draw_countdown_offer(Gui& gui, const HudView& view);
+    /// The tip that comes with a video offer, once until the offer routine clears its guard.
+    void offer_tip();
+    void draw_caption(Gui& gui);
+
+public:
 private:
     bool shooter_camera_set() const;
     /// Hands the view to another camera (fly-over, shooter): the main camera's object inactive,

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/gui/gui.hpp"
+#include "platform/gui/gui_free_place.hpp"
 #include "platform/gui/gui_taps.hpp"
+#include "platform/render/gl/gui_pass.hpp"
 #include "platform/scene/scene.hpp"
 #include "test_support.hpp"
 
@@ -69,6 +72,43 @@ public:
             y += 40;
         }
     }
+};
+
+/// Draws a label, a button and a box with every part of the look set.
+class Styled final : public Component {
+    ST_COMPONENT(Styled)
+public:
+    void onGUI() override {
+        Gui& gui = *scene().services().gui;
+        gui.skin().corner_radius = 9;
+        gui.skin().button_depth = 6;
+        gui.skin().label_plate = {0, 0, 0, 0.5f};
+        gui.skin().text_shadow = {0, 0, 0, 0.7f};
+        gui.skin().clip_text = false;
+        gui.label({0, 0, 100, 40}, {"label"});
+        gui.button({0, 50, 100, 40}, {"button"});
+        gui.box({0, 100, 100, 40}, {"box"});
+    }
+};
+
+/// A button with a label drawn over it.
+class Covered final : public Component {
+    ST_COMPONENT(Covered)
+public:
+    int taps = 0;
+    void onGUI() override {
+        Gui& gui = *scene().services().gui;
+        if (gui.button({100, 100, 200, 100}, {"under"})) ++taps;
+        gui.label({50, 120, 300, 40}, {"a caption over it"});
+    }
+};
+
+/// Counts what the frame drew before its own pass.
+class Counter final : public Component {
+    ST_COMPONENT(Counter)
+public:
+    std::vector<size_t> seen;
+    void onGUI() override { seen.push_back(scene().services().gui->drawn_this_frame().size()); }
 };
 
 PointerEvent down(int pointer, float x, float y) { return {PointerEvent::Type::Down, pointer, x, y}; }
@@ -296,6 +336,107 @@ TEST_F(GuiSkinTest, LabelsKeepLineBreaksAndHebrewAsGiven) {
     const auto traced = events_of("gui");
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0]["items"][0]["text"], hebrew);
+}
+
+TEST_F(GuiSkinTest, TheSkinsLookReachesWhatIsDrawnWithIt) {
+    scene().create("Styled").add<Styled>();
+    scene().create("Plain").add<LabelPanel>();
+    run_frames(1);
+    const GuiItem& label = item("label");
+    const GuiItem& button = item("button");
+    const GuiItem& box = item("box");
+    EXPECT_EQ(label.plate, glm::vec4(0, 0, 0, 0.5f)) << "labels stand on the plate";
+    EXPECT_EQ(button.plate, glm::vec4(0.0f));
+    EXPECT_EQ(box.plate, glm::vec4(0.0f));
+    EXPECT_EQ(button.depth, 6) << "only buttons are raised";
+    EXPECT_EQ(label.depth, 0);
+    EXPECT_EQ(box.depth, 0);
+    for (const GuiItem* i : {&label, &button, &box}) {
+        SCOPED_TRACE(i->text);
+        EXPECT_EQ(i->corner_radius, 9);
+        EXPECT_EQ(i->text_shadow, glm::vec4(0, 0, 0, 0.7f));
+        EXPECT_FALSE(i->clip_text);
+    }
+    const GuiItem& plain = item("plain");
+    EXPECT_EQ(plain.plate, glm::vec4(0.0f)) << "the next component starts from the default skin";
+    EXPECT_LT(plain.corner_radius, 0);
+    EXPECT_TRUE(plain.clip_text);
+}
+
+TEST(GuiLook, ARaisedButtonSinksOntoItsEdgeWhilePressed) {
+    GuiItem button;
+    button.kind = GuiItem::Kind::Button;
+    button.y = 100;
+    button.h = 60;
+    button.depth = 6;
+    gl::GuiButtonFace up = gl::raised_button_face(button);
+    EXPECT_EQ(up.face_y, 100);
+    EXPECT_EQ(up.face_h, 54);
+    EXPECT_TRUE(up.edge_shown);
+    EXPECT_EQ(up.edge_y, 106) << "the edge shows below the face";
+    button.pressed = true;
+    const gl::GuiButtonFace down = gl::raised_button_face(button);
+    EXPECT_EQ(down.face_y, 106) << "pressed, the face sinks by the depth";
+    EXPECT_EQ(down.face_h, 54);
+    EXPECT_FALSE(down.edge_shown);
+    button.depth = 0;
+    const gl::GuiButtonFace flat = gl::raised_button_face(button);
+    EXPECT_EQ(flat.face_y, 100);
+    EXPECT_EQ(flat.face_h, 60);
+    EXPECT_FALSE(flat.edge_shown);
+    // Corners: the item's own rounding up to half its shorter side, else the automatic one.
+    button.w = 200;
+    button.corner_radius = 20;
+    EXPECT_EQ(gl::corner_radius_of(button), 20);
+    button.corner_radius = 500;
+    EXPECT_EQ(gl::corner_radius_of(button), 30);
+    button.corner_radius = -1;
+    EXPECT_EQ(gl::corner_radius_of(button), 14);
+}
+
+TEST_F(GuiTapTest, ALabelDrawnOverAButtonLetsTheTapThrough) {
+    auto* covered = scene().create("Covered").add<Covered>();
+    run_frames(2);
+    frame_with({down(0, 200, 140), up(0, 200, 140)});
+    EXPECT_EQ(covered->taps, 1);
+}
+
+TEST_F(GuiSkinTest, APassSeesWhatThisFrameDrewBeforeIt) {
+    scene().create("Labels").add<LabelPanel>()->texts = {"one", "two"};
+    auto* counter = scene().create("Counter").add<Counter>();
+    run_frames(3);
+    EXPECT_EQ(counter->seen, (std::vector<size_t>{2, 2, 2}));
+}
+
+TEST(GuiFreePlace, TheLowestPlaceAtTheCentreThatCoversNothing) {
+    // A 1000 x 600 screen; the place is 200 x 50, centred at x = 500, between y 0 and 590.
+    struct Case {
+        const char* name;
+        std::vector<GuiRect> obstacles;
+        std::optional<GuiRect> place;
+    };
+    const std::vector<Case> cases = {
+        {"a free screen: at the bottom", {}, GuiRect{400, 540, 200, 50}},
+        {"controls in the corners leave the bottom free", {{0, 400, 250, 200}, {750, 400, 250, 200}},
+         GuiRect{400, 540, 200, 50}},
+        {"a countdown at the bottom centre: just above it", {{450, 500, 100, 100}}, GuiRect{400, 450, 200, 50}},
+        {"above the higher of two", {{450, 500, 100, 100}, {560, 300, 100, 300}}, GuiRect{400, 250, 200, 50}},
+        {"a map over the middle: above it, at the top", {{0, 60, 1000, 480}, {450, 545, 100, 55}},
+         GuiRect{400, 10, 200, 50}},
+        {"no room at all", {{0, 30, 1000, 570}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto place = lowest_free_place(200, 50, 500, 0, 590, c.obstacles);
+        ASSERT_EQ(place.has_value(), c.place.has_value());
+        if (place) {
+            EXPECT_EQ(*place, *c.place);
+        }
+    }
+    // Obstacles count as larger by the gap.
+    const auto spaced = lowest_free_place(200, 50, 500, 0, 590, std::vector<GuiRect>{{450, 500, 100, 100}}, 10);
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(*spaced, (GuiRect{400, 440, 200, 50}));
 }
 
 class GuiTraceTest : public GuiFixture {};

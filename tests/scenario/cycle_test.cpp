@@ -12,10 +12,21 @@ constexpr const char* shape_templates[] = {"MissionSphere", "MissionCylinder", "
 
 /// Runs until `template_name` has been spawned `count` times; returns the game time it happened.
 double run_until_spawned(CityGame& game, const std::string& template_name, size_t count, double limit_s) {
-    while (game.spawns_of(template_name).size() < count && game.engine->clock().unscaled_s() < limit_s)
+    // Only the events since the last look are read: the city's people trace a lot.
+    size_t seen = 0, read = 0;
+    double at = -1;
+    auto look = [&] {
+        for (; read < game.events.size(); ++read) {
+            const TraceEvent& e = game.events[read];
+            if (e["ev"] == "spawn" && e["name"] == template_name && ++seen == count) at = e["t"].get<double>();
+        }
+    };
+    look();
+    while (seen < count && game.engine->clock().unscaled_s() < limit_s) {
         game.engine->frame();
-    auto spawns = game.spawns_of(template_name);
-    return spawns.size() >= count ? spawns[count - 1]["t"].get<double>() : -1;
+        look();
+    }
+    return at;
 }
 
 TEST(MissionCycle, FirstRunSpawnsThePlayerAt7sAndTheSphere200sLater) {

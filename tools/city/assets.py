@@ -3,6 +3,7 @@ game controller, the player and the touch controls name."""
 
 import json
 
+from .captions import caption, voice_lines
 from .catalogue import ACTION_MISSIONS, AVATAR_COUNT, BUILD_CUBE_KINDS, FIND_COUNT, LEVEL_COUNT
 from .common import REPO_ROOT, num, numbered
 
@@ -65,10 +66,22 @@ PLAYER_CONTROLLER_TEXTURES = {
     "buildCubeIcon_0": numbered("icon/build_cube_", BUILD_CUBE_KINDS),
     "buildCubeIcon_1": numbered("icon/build_cube_selected_", BUILD_CUBE_KINDS),
     "mission_3d_shapes_build_map": "map/shapes_place",
+    "mission_3d_shapes_build_map_portrait": "map/shapes_place_portrait",
     "mission_action_map": numbered("map/action_mission_", len(ACTION_MISSIONS)),
+    "mission_action_map_portrait": [f"{name}_portrait" for name in numbered("map/action_mission_", len(ACTION_MISSIONS))],
     "mission_action_pyramid_map": numbered("map/pyramid_", FIND_COUNT),
     "mission_action_prism_map": numbered("map/prism_", FIND_COUNT),
 }
+
+# The mission maps are pictures of the city seen from above, drawn by the game itself
+# (tools/maps/make_maps.cpp, the CMake target st_maps) into these files.
+def map_file(texture_name):
+    return f"textures/maps/{texture_name.removeprefix('map/')}.jpg"
+
+
+# The stand-in ad service's video for the game's placement: its length is the video's (the
+# picture is the service's own; the clip has no sound).
+AD_VIDEOS = [("ad/Android_Interstitial", 8.0)]
 
 # The touch controls' icons (drawn by tools/make_icons.py), by texture name.
 TOUCH_ICONS = {
@@ -92,6 +105,7 @@ def rendered_lengths():
 def make_assets():
     clips = []
     rendered = rendered_lengths()
+    lines = voice_lines()
     for field, seconds in VOICE_FIELDS:
         for language, _ in LANGUAGES:
             factor = HEBREW_LENGTH_FACTOR if language == "he" else 1.0
@@ -100,14 +114,27 @@ def make_assets():
                 index = i if isinstance(seconds, list) else None
                 name = voice_clip_name(language, field, index)
                 length = rendered.get(name, min(LONGEST_VOICE_S, round(s * factor, 1)))
-                clips.append({"name": name, "file": f"{name}.wav", "seconds": num(length)})
+                clip = {"name": name, "file": f"{name}.wav", "seconds": num(length)}
+                words = caption(name, lines)
+                if words:
+                    clip["caption"] = words
+                clips.append(clip)
     # The voice lines and sounds are rendered into the build's asset folder (tools/make_voices.sh).
     clips += [{"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))} for name, s in SOUNDS]
+    from .city_life import city_life_clips  # the people's lines; city_life dresses them in the skins here
+    clips += city_life_clips(rendered, lines)
+    clips += [{"name": name, "seconds": num(s)} for name, s in AD_VIDEOS]
 
     textures = [{"name": name, "file": f"textures/icons/{file}.png"} for name, file in TOUCH_ICONS.items()]
     for table in (GAME_CONTROLLER_TEXTURES, PLAYER_CONTROLLER_TEXTURES):
         for value in table.values():
             for name in value if isinstance(value, list) else [value]:
-                if name not in textures:
+                if name in textures or any(isinstance(t, dict) and t["name"] == name for t in textures):
+                    continue
+                if name.startswith("map/"):
+                    textures.append({"name": name, "file": map_file(name)})
+                elif name.startswith("skin/"):  # painted by tools/make_skins.py
+                    textures.append({"name": name, "file": f"textures/skins/{name.removeprefix('skin/')}.png"})
+                else:
                     textures.append(name)
     return {"clips": clips, "textures": textures}

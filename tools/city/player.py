@@ -3,33 +3,47 @@ cameras) and the touch controls it spawns."""
 
 from .assets import AVATAR_SKINS, LANGUAGES, PLAYER_CONTROLLER_TEXTURES, VOICE_FIELDS, voice_clip_name
 from .catalogue import ACTION_MISSIONS, BUILD_CUBE_KINDS, ENVIROMENTAL_COUNT, FIND_COUNT, SHAPES
-from .common import audio, camera, mesh, obj
+from .characters import HEAD_CENTER, bone_anchor, humanoid_animator, skinned_piece
+from .common import audio, camera, obj
+from .hud import hud_text_settings
 from .texts import shape_text_id
 
-SKIN = (0.96, 0.8, 0.66)
-SHIRT = (0.3, 0.55, 0.85)
-TROUSERS = (0.2, 0.25, 0.45)
-
-# The avatar's pieces, by child index (GameController dresses child 0 and the extra pieces, which
-# start hidden): name, mesh, size, local position, colour, shown at start.
+# The avatar's pieces, by child index: GameController dresses child 0 (the body) and the extra
+# pieces (which start hidden) with the chosen avatar's skin, and shows only that avatar's extra
+# piece. Every piece is the rig's own (characters.py), bent by the avatar's bones; the others are
+# empty objects kept on bones. Name, then the rig's parts it shows, or the bone it follows.
 AVATAR_PIECES = [
-    ("Body", "box", (0.5, 0.62, 0.3), (0, 1.15, 0), SHIRT, True),
-    ("BikerHelmet", "sphere", (0.34, 0.32, 0.36), (0, 1.72, 0), (0.15, 0.15, 0.15), False),
-    ("GrandpaHat", "cylinder", (0.36, 0.12, 0.36), (0, 1.86, 0), (0.45, 0.3, 0.15), False),
-    ("Head", "sphere", (0.28, 0.3, 0.28), (0, 1.65, 0), SKIN, True),
-    ("ArmLeft", "box", (0.14, 0.6, 0.14), (-0.33, 1.15, 0), SKIN, True),
-    ("ArmRight", "box", (0.14, 0.6, 0.14), (0.33, 1.15, 0), SKIN, True),
-    ("FootballerShirt", "box", (0.54, 0.5, 0.34), (0, 1.2, 0), (0.85, 0.15, 0.15), False),
-    ("LegLeft", "box", (0.18, 0.8, 0.2), (-0.13, 0.45, 0), TROUSERS, True),
-    ("LegRight", "box", (0.18, 0.8, 0.2), (0.13, 0.45, 0), TROUSERS, True),
-    ("HippieHeadband", "torus", (0.3, 0.05, 0.3), (0, 1.72, 0), (0.9, 0.5, 0.8), False),
-    ("LuchadorMask", "sphere", (0.3, 0.32, 0.3), (0, 1.65, 0), (0.1, 0.6, 0.3), False),
-    ("Glasses", "box", (0.24, 0.06, 0.04), (0, 1.68, 0.14), (0.1, 0.1, 0.1), False),
-    ("Backpack", "box", (0.36, 0.4, 0.16), (0, 1.2, -0.23), (0.85, 0.55, 0.1), True),
-    ("Shoes", "box", (0.42, 0.1, 0.3), (0, 0.05, 0.03), (0.3, 0.2, 0.15), True),
-    ("ShopkeeperApron", "box", (0.46, 0.6, 0.04), (0, 1.0, 0.17), (0.95, 0.95, 0.9), False),
-    ("TouristCamera", "box", (0.16, 0.1, 0.08), (0, 1.1, 0.2), (0.2, 0.2, 0.2), False),
+    ("Body", ["body"]),
+    ("BikerHelmet", ["helmet"]),                 # 7 Biker
+    ("GrandpaHat", ["flat_cap", "walking_stick"]),  # 8 Grandpa: a cap and a stick
+    ("Head", "head"),
+    ("HandLeft", "hand_l"),
+    ("HandRight", "hand_r"),
+    ("FootballerShirt", ["jersey"]),             # 1 Footballer
+    ("FootLeft", "foot_l"),
+    ("FootRight", "foot_r"),
+    ("HippieHair", ["long_hair", "headband"]),   # 6 Hippie
+    ("LuchadorMask", ["mask", "cape"]),          # 9 Luchador
+    # 4 Nerd and 5 Mountie share this piece: each skin shows its own half (the Nerd's the glasses,
+    # the Mountie's the hat) and leaves the other transparent, which cuts it away.
+    ("GlassesAndHat", ["glasses", "campaign_hat"]),
+    ("Chest", "chest"),
+    ("Hips", "hips"),
+    ("ShopkeeperApron", ["apron"]),              # 2 Shopkeeper
+    ("TouristCamera", ["camera", "brimmed_hat"]),  # 3 Tourist: a camera and a sun hat
 ]
+
+
+def avatar_pieces():
+    """The avatar's children 0 to 15, as AVATAR_PIECES says."""
+    children = []
+    for index, (name, what) in enumerate(AVATAR_PIECES):
+        if isinstance(what, str):
+            position = HEAD_CENTER if what == "head" else None
+            children.append(bone_anchor(name, what, position))
+        else:
+            children.append(skinned_piece(name, what, AVATAR_SKINS[0], active=None if index == 0 else False))
+    return children
 
 
 def player_voice_fields():
@@ -80,6 +94,7 @@ def make_player(texts):
     controller.update(PLAYER_CONTROLLER_TEXTURES)
     controller.update(player_voice_fields())
     controller.update(hebrew_text_settings(texts))
+    controller.update(hud_text_settings(texts))
 
     components = [
         controller,
@@ -89,13 +104,9 @@ def make_player(texts):
         audio(None, spatial=False),                                          # 0: voice lines
         audio("sound/footsteps_walk", loop=True, play_on_awake=True, mute=True),  # 1: walking
         audio("sound/footsteps_run", loop=True, play_on_awake=True, mute=True),   # 2: running
-        {"type": "Animator", "controller": "avatar"},
+        humanoid_animator(),
     ]
-    children = []
-    for name, kind, size, position, colour, shown in AVATAR_PIECES:
-        texture = AVATAR_SKINS[0] if name == "Body" else None
-        children.append(obj(name, position=position, active=None if shown else False,
-                            components=[mesh(kind, size, colour, texture=texture)]))
+    children = avatar_pieces()
     children.append(obj("CameraBack", position=(0, 2.2, -4), rotation=(12, 0, 0), components=[camera(60)]))
     children.append(obj("CameraFront", position=(0, 1.6, 3.5), rotation=(8, 180, 0), active=False,
                         components=[camera(60)]))

@@ -213,18 +213,48 @@ def make_shape_missions(clearance, texts):
 
 # The captions face the fly-over camera, which looks at the shape place from its south-east.
 CAPTION_YAW = -45
+# The name over the description, on a dark board that keeps both readable against the sky and
+# the houses behind. A text is centred on its object, its lines about 1.27 of its size apart.
+CAPTION_SIZE, CAPTION_Y = 1.2, 7.9
+DESCRIPTION_SIZE, DESCRIPTION_Y = 0.45, 5.8
+LINE_SPACING = 1.27
+CHARACTER_WIDTH = 0.52        # of the size: an average letter
+BOARD_MARGIN = 0.5
+BOARD_COLOUR = (0.13, 0.17, 0.28)
+BOARD_FRAME_COLOUR = (0.55, 0.38, 0.2)
+
+
+def description_board(english, hebrew):
+    """The board behind a caption and its description (both languages must fit): its size and
+    the height of its middle."""
+    widest = max(len(line) for line in english.split("\n") + hebrew.split("\n"))
+    width = widest * CHARACTER_WIDTH * DESCRIPTION_SIZE + 2 * BOARD_MARGIN
+    lines = max(english.count("\n"), hebrew.count("\n")) + 1
+    bottom = DESCRIPTION_Y - lines * LINE_SPACING * DESCRIPTION_SIZE / 2 - BOARD_MARGIN
+    top = CAPTION_Y + LINE_SPACING * CAPTION_SIZE / 2 + BOARD_MARGIN / 2
+    return (width, top - bottom, 0.1), (top + bottom) / 2
 
 
 def make_descriptions(texts):
-    """The name and the description of each finished shape; they go when the fly-over ends."""
+    """The name and the description of each finished shape on their board; they go when the
+    fly-over ends. The texts read towards local -Z, so the board stands just behind them, at +Z.
+    The name follows the game's language itself; the description is written in Hebrew by the
+    player."""
     templates = {}
     for i, shape in enumerate(SHAPES):
-        caption = texts.en(shape_text_id("shape_caption", shape))
+        caption_id = shape_text_id("shape_caption", shape)
         description = texts.en(shape_text_id("shape_description", shape))
+        size, middle = description_board(description, texts.he(shape_text_id("shape_description", shape)))
+        frame = (size[0] + 0.3, size[1] + 0.3, size[2])
         templates[f"Description_{i}"] = obj(position=SHAPES_PLACE, rotation=(0, CAPTION_YAW, 0), components=[
             {"type": "WellDoneDismis"}], children=[
-            obj("Caption", position=(0, 7.2, 0), components=[text(caption, 1.2, (1, 0.9, 0.3))]),
-            obj("Detail3DShape", tag="Detail3DShape", position=(0, 5.8, 0), components=[text(description, 0.45)]),
+            obj("Board", position=(0, middle, 0.15), components=[mesh("box", size, BOARD_COLOUR, shadows=False)]),
+            obj("BoardFrame", position=(0, middle, 0.2), components=[mesh("box", frame, BOARD_FRAME_COLOUR, shadows=False)]),
+            obj("Caption", position=(0, CAPTION_Y, 0), components=[
+                text(texts.en(caption_id), CAPTION_SIZE, (1, 0.85, 0.25)),
+                {"type": "ShapeCaption", "text_iw": texts.he(caption_id)}]),
+            obj("Detail3DShape", tag="Detail3DShape", position=(0, DESCRIPTION_Y, 0),
+                components=[text(description, DESCRIPTION_SIZE)]),
         ])
     return templates
 

@@ -2,6 +2,7 @@
 city itself (ground, streets, houses, park, benches, trees, lamps)."""
 
 from .buildings import make_buildings
+from .city_life import make_city_life
 from .common import add, obj, shape_obj
 from .furniture import city_free_ground, make_benches_and_flowers, make_lamps, make_park, make_trees
 from .ground import make_ground, make_pavements, make_streets
@@ -57,4 +58,5 @@ def make_world(clearance, texts):
     world += make_benches_and_flowers(clearance, ground)
     world.append(make_trees(clearance, ground))
     world.append(make_lamps(clearance, ground))
+    world += make_city_life(world, clearance)
     return world

@@ -49,10 +49,17 @@ GuiItem& Gui::add(GuiItem::Kind kind, const GuiRect& rect, const GuiContent& con
     item.background = glm::vec4(0.0f);
     item.enabled = enabled_;
     item.pressed = false;
+    item.corner_radius = skin_.corner_radius;
+    item.depth = 0;
+    item.plate = glm::vec4(0.0f);
+    item.text_shadow = skin_.text_shadow;
+    item.clip_text = skin_.clip_text;
     return item;
 }
 
-void Gui::label(const GuiRect& rect, const GuiContent& content) { add(GuiItem::Kind::Label, rect, content); }
+void Gui::label(const GuiRect& rect, const GuiContent& content) {
+    add(GuiItem::Kind::Label, rect, content).plate = skin_.label_plate;
+}
 
 void Gui::box(const GuiRect& rect, const GuiContent& content) {
     add(GuiItem::Kind::Box, rect, content).background = skin_.box_background;
@@ -61,6 +68,7 @@ void Gui::box(const GuiRect& rect, const GuiContent& content) {
 bool Gui::button(const GuiRect& rect, const GuiContent& content) {
     GuiItem& item = add(GuiItem::Kind::Button, rect, content);
     item.background = skin_.button_background;
+    item.depth = skin_.button_depth;
     const GuiButtonId id{static_cast<int>(buttons_now_.size()), rect};
     buttons_now_.push_back({rect, enabled_});
     item.pressed = enabled_ && taps_.held(id);

@@ -7,6 +7,10 @@
 // component changes lasts to the end of its own pass. Lines break only at "\n": texts are drawn
 // as given, with no word wrap, since Hebrew lines are stored in visual order.
 //
+// The skin also carries the look: corner rounding, raised buttons (a darker edge under the face,
+// which sinks onto it while held), plates fitted under labels' texts, a soft rim round texts, and
+// whether a text wider than its rectangle is cut at its edges.
+//
 // A button answers true in the frame its tap completes. Taps follow the rule in gui_taps.hpp: a
 // press and release are resolved against the buttons of the frame before, and only the topmost
 // button under the pointer (the one drawn last) is tapped; the mouse and every finger count on
@@ -14,6 +18,7 @@
 #pragma once
 #include <array>
 #include <glm/vec4.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,11 @@ struct GuiSkin {
     GuiAlign align = GuiAlign::MiddleCenter;
     glm::vec4 button_background{0.25f, 0.25f, 0.25f, 0.85f};
     glm::vec4 box_background{0.0f, 0.0f, 0.0f, 0.5f};
+    float corner_radius = -1;         // pixels, of buttons and boxes; below 0: the automatic rounding
+    float button_depth = 0;           // raised buttons: the edge under the face, in pixels; 0 flat
+    glm::vec4 label_plate{0.0f};      // labels get a backing plate fitted round their text; alpha 0: none
+    glm::vec4 text_shadow{0.0f};      // every text gets a soft rim of this colour; alpha 0: none
+    bool clip_text = true;            // texts are cut at their rectangle's edges; false lets them show whole
 };
 
 class Gui {
@@ -71,6 +81,8 @@ public:
     /// What the last finished GUI pass drew, in drawing order: the frame's own after end_frame,
     /// the frame before's until then (so the renderer may draw it at any point of the frame).
     const GuiDrawList& draw_list() const { return lists_[shown_]; }
+    /// What this frame's GUI passes have drawn so far, in drawing order.
+    std::span<const GuiItem> drawn_this_frame() const { return {lists_[building_].items.data(), drawn_}; }
     /// The drawing differs from the frame before's (as the trace shows it).
     bool changed() const { return changed_; }
 

@@ -23,7 +23,12 @@ struct GuiItem {
     glm::vec4 color{1.0f};              // the content colour (text and image tint)
     glm::vec4 background{0.0f};         // a button's or box's fill; alpha 0 draws none
     bool enabled = true;                // a disabled control is drawn dimmed and takes no taps
-    bool pressed = false;               // a button held down right now (drawn darker)
+    bool pressed = false;               // a button held down right now (drawn darker, and sunk when raised)
+    float corner_radius = -1;           // pixels; below 0: a quarter of the shorter side, at most 14
+    float depth = 0;                    // a raised button: its darker edge below the face, in pixels
+    glm::vec4 plate{0.0f};              // a label's rounded backing, fitted round its text; alpha 0: none
+    glm::vec4 text_shadow{0.0f};        // a soft rim round every glyph, for text over a busy picture; alpha 0: none
+    bool clip_text = true;              // false: a text wider than its rectangle shows whole, past its edges
 };
 
 struct GuiDrawList {

@@ -5,12 +5,14 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/physics/bullet_world.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/scene/euler.hpp"
 #include "platform/scene/scene_object.hpp"
 
 namespace st {
@@ -103,10 +105,48 @@ ShapePart sphere_part(float radius) {
     return {std::make_unique<btSphereShape>(r), glm::vec3(0.0f), 4.0f / 3.0f * pi * r * r * r};
 }
 
-ShapePart capsule_part(float radius, float height) {
+/// The axis a capsule or cylinder lies along: 0 X, 1 Y, 2 Z (anything else counts as Y).
+int axis_of(int direction) { return direction == 0 || direction == 2 ? direction : 1; }
+
+ShapePart capsule_part(float radius, float height, int axis = 1) {
     const float r = std::max(std::abs(radius), smallest_extent_m);
     const float cylinder = std::max(0.0f, std::abs(height) - 2 * r);
-    return {std::make_unique<btCapsuleShape>(r, cylinder), glm::vec3(0.0f), pi * r * r * (cylinder + 4.0f / 3.0f * r)};
+    std::unique_ptr<btCollisionShape> shape;
+    if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+    else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    else shape = std::make_unique<btCapsuleShape>(r, cylinder);
+    return {std::move(shape), glm::vec3(0.0f), pi * r * r * (cylinder + 4.0f / 3.0f * r)};
+}
+
+/// A cylinder as a many-sided prism: Bullet's own cylinder gains spin from its rolling contacts
+/// and rolls ever faster on level ground; a hull rests, rolls and stops as a real one does.
+ShapePart cylinder_part(float radius, float height, int axis) {
+    constexpr int sides = 48;
+    const float r = std::max(std::abs(radius), smallest_extent_m);
+    const float h = std::max(std::abs(height), smallest_extent_m);
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (int k = 0; k < sides; ++k) {
+        // Half a side turned, so a cylinder lying along X or Z rests on a flat side.
+        const float a = 2 * pi * (static_cast<float>(k) + 0.5f) / sides;
+        for (float end : {-h / 2, h / 2}) {
+            glm::vec3 corner(0.0f);
+            corner[axis] = end;
+            corner[(axis + 1) % 3] = r * std::cos(a);
+            corner[(axis + 2) % 3] = r * std::sin(a);
+            hull->addPoint(to_bt(corner), false);
+        }
+    }
+    hull->recalcLocalAabb();
+    hull->setMargin(hull_margin_m);
+    const float area = 0.5f * sides * r * r * std::sin(2 * pi / sides);
+    return {std::move(hull), glm::vec3(0.0f), area * h};
+}
+
+/// A round collider's radius and length under the object's scale: the radius grows with the
+/// larger of the two scales across its axis, the length with the scale along it.
+std::pair<float, float> scaled_round(const Collider& collider, const glm::vec3& s, int axis) {
+    const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    return {collider.radius * across, collider.height * s[axis]};
 }
 
 /// A "mesh" collider: the primitive it names, or its MeshRenderer's, at the renderer's size.
@@ -183,13 +223,17 @@ ShapePart make_collider_shape(const Collider& collider, const glm::vec3& scale) 
     ShapePart part;
     if (collider.shape == "box") part = box_part(collider.size * s);
     else if (collider.shape == "sphere") part = sphere_part(collider.radius * std::max({s.x, s.y, s.z}));
-    else if (collider.shape == "capsule") part = capsule_part(collider.radius * std::max(s.x, s.z), collider.height * s.y);
-    else if (collider.shape == "mesh") part = mesh_part(collider, scale);
+    else if (collider.shape == "capsule" || collider.shape == "cylinder") {
+        const int axis = axis_of(collider.direction);
+        const auto [radius, length] = scaled_round(collider, s, axis);
+        part = collider.shape == "capsule" ? capsule_part(radius, length, axis) : cylinder_part(radius, length, axis);
+    } else if (collider.shape == "mesh") part = mesh_part(collider, scale);
     else {
-        warn(collider, "shape '" + collider.shape + "' is not box, sphere, capsule or mesh; it collides as a box of its size");
+        warn(collider, "shape '" + collider.shape + "' is not box, sphere, capsule, cylinder or mesh; it collides as a box of its size");
         part = box_part(collider.size * s);
     }
     part.offset += collider.center * scale;
+    part.rotation = quat_from_euler(collider.rotation);
     return part;
 }
 
@@ -242,7 +286,10 @@ void PhysicsWorld::Impl::build(SceneObject& object, const btVector3& keep_veloci
         bounciness = solids.front()->bounciness;
         std::vector<ShapePart> parts;
         for (Collider* c : solids) parts.push_back(make_collider_shape(*c, scale));
-        if (parts.size() == 1) {
+        const bool turned = std::any_of(parts.begin(), parts.end(), [](const ShapePart& p) {
+            return p.rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        });
+        if (parts.size() == 1 && !turned) {
             // The centre of mass is the middle of the shape, where a hinge feels gravity's pull.
             b.body_offset = parts.front().offset;
             b.shapes.push_back(std::move(parts.front().shape));
@@ -256,7 +303,7 @@ void PhysicsWorld::Impl::build(SceneObject& object, const btVector3& keep_veloci
             b.body_offset = volume > 0 ? weighted / volume : glm::vec3(0.0f);
             auto compound = std::make_unique<btCompoundShape>();
             for (ShapePart& p : parts) {
-                compound->addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(p.offset - b.body_offset)), p.shape.get());
+                compound->addChildShape(btTransform(to_bt(p.rotation), to_bt(p.offset - b.body_offset)), p.shape.get());
                 b.shapes.push_back(std::move(p.shape));
             }
             b.shapes.push_back(std::move(compound));
@@ -284,6 +331,7 @@ void PhysicsWorld::Impl::build(SceneObject& object, const btVector3& keep_veloci
         ShapePart part = make_collider_shape(*c, scale);
         TriggerPart t;
         t.offset = part.offset;
+        t.rotation = part.rotation;
         t.shape = std::move(part.shape);
         t.ghost = std::make_unique<btGhostObject>();
         t.ghost->setCollisionShape(t.shape.get());
@@ -375,7 +423,7 @@ void PhysicsWorld::Impl::clamp_spin(Body& b) {
 
 void PhysicsWorld::Impl::place_triggers(Body& b, const glm::vec3& position, const glm::quat& rotation) {
     for (TriggerPart& t : b.triggers) {
-        t.ghost->setWorldTransform(btTransform(to_bt(rotation), to_bt(position + rotation * t.offset)));
+        t.ghost->setWorldTransform(btTransform(to_bt(rotation * t.rotation), to_bt(position + rotation * t.offset)));
         if (t.ghost->getBroadphaseHandle()) world.updateSingleAabb(t.ghost.get());
     }
 }

@@ -81,6 +81,7 @@ struct TriggerPart {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btGhostObject> ghost;
     glm::vec3 offset{0.0f};  // the shape's middle in the object's space (scaled)
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the shape's turn in the object's space
 };
 
 /// Everything the world holds for one object.
@@ -169,6 +170,7 @@ struct ShapePart {
     std::unique_ptr<btCollisionShape> shape;
     glm::vec3 offset{0.0f};
     float volume = 0;
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // the collider's own turn within its object
 };
 ShapePart make_collider_shape(const Collider& collider, const glm::vec3& scale);
 

@@ -8,8 +8,10 @@ void Collider::visit(FieldVisitor& v) {
     v.field("shape", shape);
     v.field("size", size);
     v.field("center", center);
+    v.field("rotation", rotation);
     v.field("radius", radius);
     v.field("height", height);
+    v.field("direction", direction);
     v.field("mesh", mesh);
     v.field("isTrigger", isTrigger);
     v.field("friction", friction);

@@ -7,9 +7,12 @@
 // Shapes, in the object's space, scaled by the object's own scale:
 //   "box"      size (full extents) around center
 //   "sphere"   radius around center
-//   "capsule"  radius and height (total, ends included), along Y, around center
+//   "capsule"  radius and height (total, ends included), along `direction`, around center
+//   "cylinder" radius and height (flat ends), along `direction`, around center
 //   "mesh"     the primitive `mesh` names ("box", "plane", "sphere", "capsule", "cylinder"),
 //              or this object's MeshRenderer primitive when `mesh` is empty, at its size
+// A collider may also be turned within its object (`rotation`, Euler degrees about its centre),
+// so one body can hold shapes that do not lie along its own axes.
 // The shape settings and the object's scale are read when the body is built (start, activation,
 // refresh()); the position and rotation are followed at every physics step.
 #pragma once
@@ -26,8 +29,10 @@ public:
     std::string shape = "box";
     glm::vec3 size{1.0f};       // box: full extents, m
     glm::vec3 center{0.0f};     // the shape's middle in the object's space, m
-    float radius = 0.5f;        // sphere and capsule, m
-    float height = 2.0f;        // capsule, m, ends included
+    glm::vec3 rotation{0.0f};   // the shape's turn about its middle, in the object's space (Euler degrees)
+    float radius = 0.5f;        // sphere, capsule and cylinder, m
+    float height = 2.0f;        // capsule (ends included) and cylinder, m
+    int direction = 1;          // capsule and cylinder: the object's axis they lie along, 0 X, 1 Y, 2 Z
     std::string mesh;           // "mesh": the primitive; empty: the MeshRenderer's
     bool isTrigger = false;
     float friction = 0.6f;      // 0 slides like ice

@@ -35,6 +35,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     services_.gui = &gui_;
     services_.audio = &audio_;
     services_.physics = &physics_;
+    services_.navigation = &navigation_;
     services_.language = &config_.language;
     services_.screen = config_.screen;
 
@@ -85,6 +86,7 @@ void Engine::frame(Microseconds unscaled_delta_us) {
     scene.run_routines();
 
     scene.run_starts();
+    navigation_.step(clock_.delta_s());
     for (Animator* a : services_.animators)
         if (a->is_live()) a->sample();
     scene.run_animator_ik();

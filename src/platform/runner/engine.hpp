@@ -9,11 +9,13 @@
 //        physics steps of the components, the simulation, then its collision and trigger calls
 //   5. per-frame updates, then the collision calls of the character's moves made in them
 //   6. timed routines
-//   7. the animators sample their parameters; IK pass; root motion
-//   8. late updates, then the collision calls of the character's moves made in them
-//   9. sound follows the listener and the sources; rendering
-//  10. GUI passes
-//  11. the memory of what was destroyed this frame is freed
+//   7. navigation agents move along their paths (the crowd step, by the frame time): a
+//      destination set in an update or a routine is planned in the same frame
+//   8. the animators sample their parameters; IK pass; root motion
+//   9. late updates, then the collision calls of the character's moves made in them
+//  10. sound follows the listener and the sources; rendering
+//  11. GUI passes
+//  12. the memory of what was destroyed this frame is freed
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,7 @@
 #include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui.hpp"
 #include "platform/input/input.hpp"
+#include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/random/random.hpp"
 #include "platform/services/trace.hpp"
@@ -70,6 +73,7 @@ public:
     const EngineConfig& config() const { return config_; }
 
     PhysicsWorld& physics() { return physics_; }
+    Navigation& navigation() { return navigation_; }
     /// Runs at the start of every frame, before the clock advances (the script feeds input here).
     std::function<void()> on_input;
     /// The renderer's and the GUI's places in the frame.
@@ -98,6 +102,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     EngineServices services_;
     PhysicsWorld physics_;  // before the scene: its bodies leave the world as they go
+    Navigation navigation_;  // before the scene: its agents leave the crowd as they go
     std::unique_ptr<Scene> scene_;
     int64_t fixed_frames_ = 0;
     bool started_ = false;

@@ -3,6 +3,9 @@
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/gui/gui_label.hpp"
+#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_mesh_area.hpp"
+#include "platform/navigation/nav_mesh_surface.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/hinge_joint.hpp"
@@ -30,6 +33,9 @@ void register_platform_components(ComponentRegistry& registry) {
     registry.add<CharacterController>();
     registry.add<TouchControls>();
     registry.add<GuiLabel>();
+    registry.add<NavMeshAgent>();
+    registry.add<NavMeshSurface>();
+    registry.add<NavMeshArea>();
 }
 
 }  // namespace st

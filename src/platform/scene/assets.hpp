@@ -12,6 +12,7 @@ struct AudioClip {
     std::string name;
     std::string file;       // a WAV file under the assets folder, or empty for a silent clip
     double length_s = 1.0;  // how long it plays
+    std::string caption;    // the words spoken, as shown on screen while it plays (lines break at "\n"); may be empty
 };
 
 struct Texture {

@@ -15,6 +15,7 @@ class Trace;
 class Animator;
 class TouchControls;
 class PhysicsWorld;
+class Navigation;
 class Gui;
 class AudioSourceEvents;
 struct LanguageSettings;
@@ -39,6 +40,7 @@ struct EngineServices {
     std::vector<Animator*> animators;
     TouchControls* touch_controls = nullptr;  // the live on-screen controls, if any (the script's touches)  // sampled in the animation pass, in creation order
     PhysicsWorld* physics = nullptr;   // bodies, colliders, joints and the character's moves
+    Navigation* navigation = nullptr;  // the navigation mesh and the agents that walk it
     AudioSourceEvents* audio = nullptr;  // the engine's AudioSystem: audio sources report play, stop and changes
     RenderLists render;                // what the renderer draws, kept by the drawable components
 };

@@ -90,7 +90,7 @@ private:
             for (size_t i = 0; i < it.value().size(); ++i) {
                 const json& a = it.value()[i];
                 const std::string where = "assets/" + it.key() + "[" + std::to_string(i) + "]";
-                std::string name, file;
+                std::string name, file, caption;
                 double seconds = 1.0;
                 if (a.is_string()) name = a.get<std::string>();
                 else if (a.is_object()) {
@@ -99,13 +99,14 @@ private:
                         else if (f.key() == "file" && f.value().is_string()) file = f.value();
                         else if (clips && f.key() == "seconds" && f.value().is_number() && f.value().get<double>() > 0)
                             seconds = f.value();
+                        else if (clips && f.key() == "caption" && f.value().is_string()) caption = f.value();
                         else fail(where, "unexpected \"" + f.key() + "\": " + show(f.value()) +
-                                             (clips ? "; a clip has \"name\", \"file\" and \"seconds\" (above 0)"
+                                             (clips ? "; a clip has \"name\", \"file\", \"seconds\" (above 0) and \"caption\""
                                                     : "; a texture has \"name\" and \"file\""));
                     }
                 } else fail(where, "expected a name or an object, got " + show(a));
                 if (name.empty()) fail(where, "an asset needs a non-empty name");
-                if (clips) scene_.assets().add_clip(AudioClip{name, file, seconds});
+                if (clips) scene_.assets().add_clip(AudioClip{name, file, seconds, caption});
                 else scene_.assets().add_texture(Texture{name, file});
             }
         }

@@ -20,6 +20,16 @@ constexpr float disabled_brightness = 0.55f;
 constexpr float disabled_opacity = 0.8f;
 constexpr float pressed_brightness = 0.8f;
 
+// A raised button: its edge is its colour darkened, and a faint white shine lies over the top
+// of its face.
+constexpr float raised_edge_brightness = 0.6f;
+constexpr float shine_opacity = 0.22f;
+// A label's plate reaches this far beyond its text, in ems, and rounds its corners by this much.
+constexpr float plate_padding_em_x = 0.5f, plate_padding_em_y = 0.18f, plate_radius_em = 0.45f;
+// A text's rim: how far its copies sit from the glyph, in ems, and how opaque each one is.
+constexpr float shadow_radius_em = 0.06f;
+constexpr float shadow_copy_opacity = 0.45f;
+
 glm::vec4 dimmed(glm::vec4 c, const GuiItem& item, bool is_background) {
     if (is_background && item.pressed) c = glm::vec4(glm::vec3(c) * pressed_brightness, c.a);
     if (!item.enabled) c = glm::vec4(glm::vec3(c) * disabled_brightness, c.a * disabled_opacity);
@@ -28,12 +38,23 @@ glm::vec4 dimmed(glm::vec4 c, const GuiItem& item, bool is_background) {
 
 }  // namespace
 
+float corner_radius_of(const GuiItem& item) {
+    const float half_shorter = std::max(std::min(item.w, item.h) * 0.5f, 0.0f);
+    if (item.corner_radius >= 0.0f) return std::min(item.corner_radius, half_shorter);
+    return std::clamp(std::min(item.w, item.h) * 0.25f, 0.0f, max_corner_radius_px);
+}
+
 GuiItemLayout layout_gui_item(const GuiItem& item, float text_w, float text_h, float image_aspect) {
+    return layout_gui_item_on(item, item.y, item.h, text_w, text_h, image_aspect);
+}
+
+GuiItemLayout layout_gui_item_on(const GuiItem& item, float face_y, float face_h, float text_w, float text_h,
+                                 float image_aspect) {
     GuiItemLayout out;
-    out.corner_radius = std::clamp(std::min(item.w, item.h) * 0.25f, 0.0f, max_corner_radius_px);
-    const float pad = std::max(0.0f, std::min(max_padding_px, std::min(item.w, item.h) * 0.1f));
-    const float cx = item.x + pad, cy = item.y + pad;
-    const float cw = std::max(item.w - 2.0f * pad, 0.0f), ch = std::max(item.h - 2.0f * pad, 0.0f);
+    out.corner_radius = corner_radius_of(item);
+    const float pad = std::max(0.0f, std::min(max_padding_px, std::min(item.w, face_h) * 0.1f));
+    const float cx = item.x + pad, cy = face_y + pad;
+    const float cw = std::max(item.w - 2.0f * pad, 0.0f), ch = std::max(face_h - 2.0f * pad, 0.0f);
     const bool has_text = text_w > 0.0f;
     float iw = 0.0f, ih = 0.0f;
     if (image_aspect > 0.0f) {
@@ -59,6 +80,16 @@ GuiItemLayout layout_gui_item(const GuiItem& item, float text_w, float text_h, f
     out.text_x = gx + iw + gap;
     out.text_y = middle ? gy + (group_h - text_h) * 0.5f : gy;
     return out;
+}
+
+GuiButtonFace raised_button_face(const GuiItem& item) {
+    GuiButtonFace f;
+    const float depth = item.kind == GuiItem::Kind::Button ? std::clamp(item.depth, 0.0f, item.h * 0.3f) : 0.0f;
+    f.face_y = item.y + (item.pressed ? depth : 0.0f);
+    f.face_h = item.h - depth;
+    f.edge_shown = depth > 0.0f && !item.pressed;
+    f.edge_y = item.y + depth;
+    return f;
 }
 
 GuiPass::GuiPass(TextureCache& textures, const FontAtlas* font, unsigned atlas_texture, RenderStats& stats)
@@ -120,20 +151,57 @@ void GuiPass::add_item(const GuiItem& item) {
     if (has_text) font_->layout(item.text, size_px, centred ? TextAlign::Center : TextAlign::Left, layout_);
     else layout_.clear();
 
+    // A raised button's face sits on its darker edge and sinks onto it while pressed; its
+    // content moves with the face.
+    const GuiButtonFace face = has_fill ? raised_button_face(item) : GuiButtonFace{item.y, item.h, false, item.y};
     const GpuTexture* image = item.image.valid() ? &textures_.get(item.image) : nullptr;
     const float aspect = image ? static_cast<float>(image->width) / static_cast<float>(std::max(image->height, 1)) : 0.0f;
-    const GuiItemLayout place = layout_gui_item(item, has_text ? layout_.width : 0.0f, has_text ? layout_.height : 0.0f, aspect);
+    const GuiItemLayout place = layout_gui_item_on(item, face.face_y, face.face_h, has_text ? layout_.width : 0.0f, has_text ? layout_.height : 0.0f, aspect);
 
-    if (has_fill)
-        add_quad(KindBox, atlas_texture_, item.x, item.y, item.x + item.w, item.y + item.h, 0, 0, 0, 0,
-                 dimmed(item.background, item, true), place.corner_radius, clip);
+    if (has_fill) {
+        const glm::vec4 fill = dimmed(item.background, item, true);
+        if (face.edge_shown)
+            add_quad(KindBox, atlas_texture_, item.x, face.edge_y, item.x + item.w, face.edge_y + face.face_h, 0, 0, 0, 0,
+                     glm::vec4(glm::vec3(fill) * raised_edge_brightness, fill.a), place.corner_radius, clip);
+        add_quad(KindBox, atlas_texture_, item.x, face.face_y, item.x + item.w, face.face_y + face.face_h, 0, 0, 0, 0,
+                 fill, place.corner_radius, clip);
+        if (item.kind == GuiItem::Kind::Button && item.depth > 0.0f) {
+            // A soft shine over the upper part of a raised face.
+            const float inset = std::min(place.corner_radius * 0.35f + 2.0f, face.face_h * 0.2f);
+            add_quad(KindBox, atlas_texture_, item.x + inset, face.face_y + inset, item.x + item.w - inset,
+                     face.face_y + face.face_h * 0.48f, 0, 0, 0, 0, glm::vec4(1, 1, 1, shine_opacity * fill.a),
+                     std::max(place.corner_radius - inset, 0.0f), clip);
+        }
+    }
+    if (has_text && item.kind == GuiItem::Kind::Label && item.plate.a > 0.0f) {
+        // The plate hugs the text block, a little wider than tall, within the label's rectangle.
+        const float px = size_px * plate_padding_em_x, py = size_px * plate_padding_em_y;
+        const float x0 = std::max(place.text_x - px, item.x), x1 = std::min(place.text_x + layout_.width + px, item.x + item.w);
+        const float y0 = std::max(place.text_y - py, item.y), y1 = std::min(place.text_y + layout_.height + py, item.y + item.h);
+        const float radius = std::min(size_px * plate_radius_em, (y1 - y0) * 0.5f);
+        add_quad(KindBox, atlas_texture_, x0, y0, x1, y1, 0, 0, 0, 0, dimmed(item.plate, item, true), radius, clip);
+    }
     const glm::vec4 content = dimmed(item.color, item, false);
     if (image && place.image_w > 0.0f)
         add_quad(KindImage, image->id, place.image_x, place.image_y, place.image_x + place.image_w,
                  place.image_y + place.image_h, 0, 0, 1, 1, content, 0, clip);
+    // A text allowed past its rectangle is clipped only by the screen.
+    const glm::vec4 text_clip = item.clip_text ? clip : glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f);
+    if (item.text_shadow.a > 0.0f && !layout_.quads.empty()) {
+        // Eight copies round each glyph make a soft dark rim that reads over any background.
+        const float r = std::max(1.0f, size_px * shadow_radius_em);
+        const glm::vec4 rim(glm::vec3(item.text_shadow), item.text_shadow.a * content.a * shadow_copy_opacity);
+        constexpr float d = 0.7071f;
+        const float offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const auto& o : offsets)
+            for (const GlyphQuad& q : layout_.quads)
+                add_quad(KindGlyph, atlas_texture_, place.text_x + q.x0 + o[0] * r, place.text_y + q.y0 + o[1] * r,
+                         place.text_x + q.x1 + o[0] * r, place.text_y + q.y1 + o[1] * r, q.u0, q.v0, q.u1, q.v1, rim, 0,
+                         text_clip);
+    }
     for (const GlyphQuad& q : layout_.quads)
         add_quad(KindGlyph, atlas_texture_, place.text_x + q.x0, place.text_y + q.y0, place.text_x + q.x1,
-                 place.text_y + q.y1, q.u0, q.v0, q.u1, q.v1, content, 0, clip);
+                 place.text_y + q.y1, q.u0, q.v0, q.u1, q.v1, content, 0, text_clip);
 }
 
 void GuiPass::draw(const GuiDrawList& list, const FrameTarget& target) {

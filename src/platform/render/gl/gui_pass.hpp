@@ -1,6 +1,7 @@
 // Drawing the GUI draw list over the frame, in screen pixels with y growing downwards: boxes and
-// buttons as rounded rectangles, images left of their text, text from the glyph atlas, all in
-// as few draws as the textures allow.
+// buttons as rounded rectangles (raised buttons on a darker edge they sink onto when pressed),
+// labels on their plates, images left of their text, text from the glyph atlas with an optional
+// soft rim, all in as few draws as the textures allow.
 #pragma once
 #include <glm/vec4.hpp>
 #include <vector>
@@ -23,6 +24,21 @@ struct GuiItemLayout {
 /// Lays out an item whose text block measures text_w x text_h and whose image has the aspect
 /// `image_aspect` (width / height; 0 without an image).
 GuiItemLayout layout_gui_item(const GuiItem& item, float text_w, float text_h, float image_aspect);
+/// The same inside the part of the item from `face_y` down `face_h` pixels (a raised button's face).
+GuiItemLayout layout_gui_item_on(const GuiItem& item, float face_y, float face_h, float text_w, float text_h,
+                                 float image_aspect);
+/// The rounding of an item's corners in pixels: its own (at most half its shorter side), or
+/// automatically a quarter of its shorter side, at most 14.
+float corner_radius_of(const GuiItem& item);
+
+/// Where a button's face lies: a raised button (depth above 0) has its face at the top of its
+/// rectangle and its darker edge showing below; pressed, the face sinks by the depth and hides it.
+struct GuiButtonFace {
+    float face_y = 0, face_h = 0;
+    bool edge_shown = false;
+    float edge_y = 0;  // the edge's top (it is as tall as the face)
+};
+GuiButtonFace raised_button_face(const GuiItem& item);
 
 class GuiPass {
 public:

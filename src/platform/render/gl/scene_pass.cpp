@@ -15,6 +15,7 @@
 #include "platform/render/gl/shaders.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/skinned_mesh.hpp"
 #include "platform/render/text3d.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -79,7 +80,8 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas*
     : meshes_(meshes), textures_(textures), font_(font), atlas_texture_(atlas_texture),
       shadow_map_px_(std::max(shadow_map_px, 64)), shadow_distance_m_(shadow_distance_m), stats_(stats),
       lit_("lit", lit_vertex_shader, lit_fragment_shader), depth_("depth", depth_vertex_shader, depth_fragment_shader),
-      sky_("sky", sky_vertex_shader, sky_fragment_shader), text_("text3d", text3d_vertex_shader, text3d_fragment_shader) {
+      sky_("sky", sky_vertex_shader, sky_fragment_shader), text_("text3d", text3d_vertex_shader, text3d_fragment_shader),
+      skinned_(textures, stats) {
     lit_u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_shadow_matrix"), lit_.uniform("u_normal_offset"),
               lit_.uniform("u_texture"), lit_.uniform("u_shadow_map"), lit_.uniform("u_shadow_texel"),
               lit_.uniform("u_shadow_strength"), lit_.uniform("u_to_sun"), lit_.uniform("u_sun_color"),
@@ -216,6 +218,22 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
     draw_items(opaque_, opaque_instances_, true);
+    {
+        LitFrame f;
+        f.view_projection = view_projection;
+        f.shadow_matrix = to_map * shadow.view_projection;
+        f.normal_offset = shadow.texel_world * 1.5f;
+        f.shadow_texel = 1.0f / static_cast<float>(shadow_map_px_);
+        f.shadow_strength = shadows ? look.shadow_strength : 0.0f;
+        f.to_sun = look.to_sun;
+        f.sun_color = look.sun_color;
+        f.ambient_sky = look.ambient_sky;
+        f.ambient_ground = look.ambient_ground;
+        f.fog_color = look.fog_color;
+        f.fog_density = look.fog_density;
+        f.eye = eye;
+        skinned_.draw(f);
+    }
 
     if (background == Background::Sky) {
         glDepthMask(GL_FALSE);
@@ -255,11 +273,16 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
+    skinned_.clear();
     for (size_t i = 0; i < lists.meshes.size(); ++i) {
         MeshRenderer* r = lists.meshes[i];
         if (!r->enabled()) continue;
         const Material& material = r->material();
         if (material.color.a <= 0.0f) continue;
+        if (r->mesh == SkinnedMesh::mesh_kind) {
+            skinned_.collect(*r, view, shadow);
+            continue;
+        }
         const int mesh = meshes_.find(r->mesh);
         const BoundingSphere& bounds = meshes_.mesh(mesh).bounds;
         const SceneObject& o = r->object();
@@ -313,7 +336,7 @@ void ScenePass::draw_shadow_map(const ShadowView& shadow) {
     glViewport(0, 0, shadow_map_px_, shadow_map_px_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (casters_.empty()) return;
+    if (casters_.empty() && !skinned_.has_casters()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -326,6 +349,7 @@ void ScenePass::draw_shadow_map(const ShadowView& shadow) {
     glUniformMatrix4fv(depth_view_projection_, 1, GL_FALSE, glm::value_ptr(shadow.view_projection));
     std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
     draw_items(casters_, shadow_instances_, false);
+    skinned_.draw_shadows(shadow.view_projection);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

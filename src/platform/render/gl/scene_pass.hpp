@@ -10,6 +10,7 @@
 #include "platform/render/gl/framebuffer.hpp"
 #include "platform/render/gl/mesh_cache.hpp"
 #include "platform/render/gl/program.hpp"
+#include "platform/render/gl/skinned_pass.hpp"
 #include "platform/render/gl/texture_cache.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/view_math.hpp"
@@ -104,6 +105,7 @@ private:
     unsigned text_vertex_array_ = 0, text_buffer_ = 0;
     size_t text_capacity_ = 0;
     InstanceBuffer shadow_instances_, opaque_instances_, transparent_instances_;
+    SkinnedPass skinned_;  // the characters, bent by their bones
 
     // Kept between frames so that drawing allocates nothing once warm.
     std::vector<Camera*> cameras_;

@@ -40,42 +40,46 @@ const char* const lit_vertex_shader =
     "    gl_Position = u_view_projection * vec4(world, 1.0);\n"
     "}\n";
 
-const char* const lit_fragment_shader =
-    "#version 300 es\n"
-    "precision highp float;\n"
-    "precision highp sampler2DShadow;\n"
-    "in vec3 v_world;\n"
-    "in vec3 v_normal;\n"
-    "in vec2 v_uv;\n"
-    "in vec4 v_color;\n"
-    "in vec3 v_shadow;\n"
-    "uniform sampler2D u_texture;\n"
-    "uniform sampler2DShadow u_shadow_map;\n"
-    "uniform vec2 u_shadow_texel;\n"      // one texel of the shadow map, in map coordinates
-    "uniform float u_shadow_strength;\n"  // 0: no shadows
-    "uniform vec3 u_to_sun;\n"
-    "uniform vec3 u_sun_color;\n"         // colour times intensity
-    "uniform vec3 u_ambient_sky;\n"
-    "uniform vec3 u_ambient_ground;\n"
-    "uniform vec3 u_fog_color;\n"
-    "uniform float u_fog_density;\n"
-    "uniform vec3 u_eye;\n"
-    "out vec4 o_color;\n"
-    "float sun_visibility() {\n"
-    "    if (u_shadow_strength <= 0.0) return 1.0;\n"
-    "    vec3 p = v_shadow;\n"
-    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    // Nine filtered taps 1.5 texels apart: a soft edge a few centimetres wide.
-    "    float lit = 0.0;\n"
-    "    for (int y = -1; y <= 1; ++y)\n"
-    "        for (int x = -1; x <= 1; ++x)\n"
-    "            lit += textureLod(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * 1.5 * u_shadow_texel, p.z), 0.0);\n"
-    "    lit /= 9.0;\n"
-    // Fade out towards the map's border, so the shadowed region has no hard end.
-    "    vec2 edge = min(p.xy, 1.0 - p.xy);\n"
-    "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n"
-    "    return 1.0 - u_shadow_strength * fade * (1.0 - lit);\n"
+// What the lit programs share: inputs, lights, shadows and fog.
+#define ST_LIT_FRAGMENT_COMMON \
+    "#version 300 es\n" \
+    "precision highp float;\n" \
+    "precision highp sampler2DShadow;\n" \
+    "in vec3 v_world;\n" \
+    "in vec3 v_normal;\n" \
+    "in vec2 v_uv;\n" \
+    "in vec4 v_color;\n" \
+    "in vec3 v_shadow;\n" \
+    "uniform sampler2D u_texture;\n" \
+    "uniform sampler2DShadow u_shadow_map;\n" \
+    "uniform vec2 u_shadow_texel;\n"  /* one texel of the shadow map, in map coordinates */ \
+    "uniform float u_shadow_strength;\n"  /* 0: no shadows */ \
+    "uniform vec3 u_to_sun;\n" \
+    "uniform vec3 u_sun_color;\n"  /* colour times intensity */ \
+    "uniform vec3 u_ambient_sky;\n" \
+    "uniform vec3 u_ambient_ground;\n" \
+    "uniform vec3 u_fog_color;\n" \
+    "uniform float u_fog_density;\n" \
+    "uniform vec3 u_eye;\n" \
+    "out vec4 o_color;\n" \
+    "float sun_visibility() {\n" \
+    "    if (u_shadow_strength <= 0.0) return 1.0;\n" \
+    "    vec3 p = v_shadow;\n" \
+    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n" \
+    /* Nine filtered taps 1.5 texels apart: a soft edge a few centimetres wide. */ \
+    "    float lit = 0.0;\n" \
+    "    for (int y = -1; y <= 1; ++y)\n" \
+    "        for (int x = -1; x <= 1; ++x)\n" \
+    "            lit += textureLod(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * 1.5 * u_shadow_texel, p.z), 0.0);\n" \
+    "    lit /= 9.0;\n" \
+    /* Fade out towards the map's border, so the shadowed region has no hard end. */ \
+    "    vec2 edge = min(p.xy, 1.0 - p.xy);\n" \
+    "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n" \
+    "    return 1.0 - u_shadow_strength * fade * (1.0 - lit);\n" \
     "}\n"
+
+const char* const lit_fragment_shader =
+    ST_LIT_FRAGMENT_COMMON
     "void main() {\n"
     "    vec4 albedo = texture(u_texture, v_uv) * v_color;\n"
     "    vec3 n = normalize(v_normal);\n"
@@ -85,6 +89,22 @@ const char* const lit_fragment_shader =
     "    vec3 lit = albedo.rgb * (ambient + u_sun_color * sun);\n"
     "    float fog = exp(-u_fog_density * distance(v_world, u_eye));\n"
     "    o_color = vec4(mix(u_fog_color, lit, fog), albedo.a);\n"
+    "}\n";
+
+// The same light, for pieces cut out where their texture is transparent (a skin that shows a
+// hat and not the glasses of the same piece): what is left is opaque.
+const char* const lit_cutout_fragment_shader =
+    ST_LIT_FRAGMENT_COMMON
+    "void main() {\n"
+    "    vec4 albedo = texture(u_texture, v_uv) * v_color;\n"
+    "    if (albedo.a < 0.5) discard;\n"
+    "    vec3 n = normalize(v_normal);\n"
+    "    float facing = max(dot(n, u_to_sun), 0.0);\n"
+    "    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);\n"
+    "    float sun = facing > 0.0 ? facing * sun_visibility() : 0.0;\n"
+    "    vec3 lit = albedo.rgb * (ambient + u_sun_color * sun);\n"
+    "    float fog = exp(-u_fog_density * distance(v_world, u_eye));\n"
+    "    o_color = vec4(mix(u_fog_color, lit, fog), 1.0);\n"
     "}\n";
 
 const char* const depth_vertex_shader =
@@ -234,6 +254,7 @@ const char* const gui_fragment_shader =
     "}\n";
 
 #undef ST_INSTANCE_INPUTS
+#undef ST_LIT_FRAGMENT_COMMON
 #undef ST_SDF_COVERAGE
 
 }  // namespace st::gl

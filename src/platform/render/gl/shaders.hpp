@@ -18,6 +18,7 @@ enum MeshAttribute : unsigned {
 
 extern const char* const lit_vertex_shader;
 extern const char* const lit_fragment_shader;
+extern const char* const lit_cutout_fragment_shader;  // discards where the texture is transparent
 extern const char* const depth_vertex_shader;
 extern const char* const depth_fragment_shader;
 extern const char* const sky_vertex_shader;
