@@ -11,4 +11,5 @@ scripts/build.sh "$build_dir" "$@"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+# A whole first-run cycle on the real city takes minutes under the sanitizers: the limit is generous.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 1800
