@@ -10,6 +10,19 @@
 #include "city/sitting.hpp"
 #include "city/talking.hpp"
 #include "input/player_controller_stick.hpp"
+#include "missions/boat/lock_water_level.hpp"
+#include "missions/boat/mission_boat_controller.hpp"
+#include "missions/boat/sailing_boat.hpp"
+#include "missions/cubes/mission_building_cubes_controller.hpp"
+#include "missions/bowling/bowling_ball_controller.hpp"
+#include "missions/bowling/camera_zoom_bowling.hpp"
+#include "missions/bowling/mission_bowling_controller.hpp"
+#include "missions/marbles/explosion_burst.hpp"
+#include "missions/marbles/gula_mover.hpp"
+#include "missions/marbles/gulot_game_over.hpp"
+#include "missions/marbles/mission_gulot_controller.hpp"
+#include "missions/race/help_mission_run.hpp"
+#include "missions/race/mission_run_controller.hpp"
 #include "platform/animation/bone_attachment.hpp"
 #include "platform/physics/water_volume.hpp"
 #include "platform/render/skinned_mesh.hpp"
@@ -31,7 +44,6 @@ void register_game_components(ComponentRegistry& registry) {
     registry.add<GameController>();
     registry.add<PlayerController>();
     registry.add<PlayerControllerStick>();
-    registry.add<WaterVolume>();
     registry.add<SkinnedMesh>();
     registry.add<BoneAttachment>();
     registry.add<PatrolWalker>();
@@ -43,6 +55,20 @@ void register_game_components(ComponentRegistry& registry) {
     registry.add<Rotate>();
     registry.add<Destroy>();
     registry.add<FootBallController>();
+    registry.add<MissionBowlingController>();
+    registry.add<BowlingBallController>();
+    registry.add<CameraZoomBowling>();
+    registry.add<MissionGulotController>();
+    registry.add<GulaMover>();
+    registry.add<GulotGameOver>();
+    registry.add<ExplosionBurst>();
+    registry.add<WaterVolume>();
+    registry.add<MissionBoatController>();
+    registry.add<LockWaterLevel>();
+    registry.add<SailingBoat>();
+    registry.add<MissionRunController>();
+    registry.add<HelpMissionRun>();
+    registry.add<MissionBuildingCubesController>();
     registry.add<SidePusher>();
     registry.add<SidePusherHorizontal>();
     registry.add<HelpMission>();

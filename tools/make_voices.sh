@@ -153,6 +153,25 @@ render_footsteps() {
     mv -f "$out.part.wav" "$out"
 }
 
+# effect OUT SOX_ARGS...: a sound effect synthesised by sox from nothing, written in one step.
+render_effect() {
+    local out="$1"; shift
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 -e signed-integer "$out.part.wav" "$@" || fail "sox could not make '$out'"
+    mv -f "$out.part.wav" "$out"
+}
+
+# The bowling pins' crash: a wooden tok and clacks of pins falling one after another.
+render_pins_hit() {
+    local out="$1"
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/clack.wav" synth 0.09 pinknoise bandpass 2200 1.2q fade q 0.002 0.09 0.08
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/tok.wav" synth 0.12 sine 820 sine mix 1230 fade q 0.002 0.12 0.11
+    sox -R -m "$WORK_DIR/tok.wav" "|sox -R $WORK_DIR/clack.wav -p pad 0.05 0" "|sox -R $WORK_DIR/clack.wav -p pad 0.13 0 gain -3" \
+        "|sox -R $WORK_DIR/clack.wav -p pad 0.22 0 gain -5" "|sox -R $WORK_DIR/tok.wav -p pad 0.3 0 gain -6" \
+        "|sox -R $WORK_DIR/clack.wav -p pad 0.41 0 gain -8" -r "$RATE_HZ" -c 1 -b 16 -e signed-integer "$out.part.wav" \
+        pad 0 0.5 reverb 30 norm -3 || fail "sox could not make '$out'"
+    mv -f "$out.part.wav" "$out"
+}
+
 rows="$(read_lines)" || exit 1
 mkdir -p "$OUT_DIR/sound"
 
@@ -184,6 +203,79 @@ if ! up_to_date "$OUT_DIR/sound/side_hit.wav" "$SCRIPT_PATH"; then
     render_side_hit "$OUT_DIR/sound/side_hit.wav"; (( ++rendered ))
 fi
 names+=(sound/unlock sound/footsteps_walk sound/footsteps_run sound/side_hit)
+
+# The mini-games' sounds: the ball rolling off, the pins' crash, the pin robot's motor, a marble's
+# whoosh and its pop.
+if ! up_to_date "$OUT_DIR/sound/bowling_throw.wav" "$SCRIPT_PATH"; then
+    render_effect "$OUT_DIR/sound/bowling_throw.wav" synth 1.2 brownnoise lowpass 220 tremolo 11 45 fade q 0.12 1.2 0.5 norm -4
+    (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/bowling_hit.wav" "$SCRIPT_PATH"; then
+    render_pins_hit "$OUT_DIR/sound/bowling_hit.wav"; (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/pins_reload.wav" "$SCRIPT_PATH"; then
+    render_effect "$OUT_DIR/sound/pins_reload.wav" synth 1.8 sawtooth 96 sawtooth mix 98.5 lowpass 700 tremolo 7 35 \
+        fade q 0.25 1.8 0.35 norm -8
+    (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/marble_throw.wav" "$SCRIPT_PATH"; then
+    render_effect "$OUT_DIR/sound/marble_throw.wav" synth 0.6 pinknoise bandpass 1600 2.5q fade h 0.25 0.6 0.3 norm -8
+    (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/marble_explosion.wav" "$SCRIPT_PATH"; then
+    render_effect "$OUT_DIR/sound/marble_explosion.wav" synth 1.5 brownnoise lowpass 450 fade q 0.004 1.5 1.35 overdrive 12 norm -3
+    (( ++rendered ))
+fi
+names+=(sound/bowling_throw sound/bowling_hit sound/pins_reload sound/marble_throw sound/marble_explosion)
+
+# The boat, race and cube games' sounds: the crowd's applause at the top of the lift, the lift's
+# motor, a cube put down, the "no" of a refused cube, and the race's running tune.
+render_applause() {
+    local out="$1"
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/clap_a.wav" synth 3.2 pinknoise band 2200 1800 tremolo 13 70
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/clap_b.wav" synth 3.2 pinknoise band 3000 2000 tremolo 17 60
+    sox -R -m "$WORK_DIR/clap_a.wav" "$WORK_DIR/clap_b.wav" -r "$RATE_HZ" -c 1 -b 16 -e signed-integer "$out.part.wav" \
+        fade q 0.3 3.2 0.9 norm -6 || fail "sox could not make '$out'"
+    mv -f "$out.part.wav" "$out"
+}
+render_no() {
+    local out="$1"
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/no_a.wav" synth 0.22 square 330 gain -4 lowpass 1500 fade q 0.01 0.22 0.04
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/no_b.wav" synth 0.3 square 233 gain -4 lowpass 1500 fade q 0.01 0.3 0.1
+    sox -R "$WORK_DIR/no_a.wav" "$WORK_DIR/no_b.wav" -r "$RATE_HZ" -c 1 -b 16 -e signed-integer "$out.part.wav" \
+        pad 0 0.06 norm -6 || fail "sox could not make '$out'"
+    mv -f "$out.part.wav" "$out"
+}
+render_race_music() {
+    local out="$1" notes=() k=0
+    for round in 1 2 3 4; do
+        for f in 523.25 659.25 783.99 659.25 587.33 698.46 880.00 698.46; do
+            sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/note_$k.wav" synth 0.25 triangle "$f" fade q 0.01 0.25 0.08
+            notes+=("$WORK_DIR/note_$k.wav"); (( ++k ))
+        done
+    done
+    sox -R "${notes[@]}" -r "$RATE_HZ" -c 1 -b 16 -e signed-integer "$out.part.wav" norm -9 || fail "sox could not make '$out'"
+    mv -f "$out.part.wav" "$out"
+}
+if ! up_to_date "$OUT_DIR/sound/applause.wav" "$SCRIPT_PATH"; then
+    render_applause "$OUT_DIR/sound/applause.wav"; (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/lift_motor.wav" "$SCRIPT_PATH"; then
+    render_effect "$OUT_DIR/sound/lift_motor.wav" synth 2.2 sawtooth 62 sine mix 124 tremolo 9 35 lowpass 900 \
+        fade q 0.2 2.2 0.3 norm -8
+    (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/cube_place.wav" "$SCRIPT_PATH"; then
+    render_effect "$OUT_DIR/sound/cube_place.wav" synth 0.12 sine 520:260 fade q 0.002 0.12 0.06 norm -4
+    (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/no.wav" "$SCRIPT_PATH"; then
+    render_no "$OUT_DIR/sound/no.wav"; (( ++rendered ))
+fi
+if ! up_to_date "$OUT_DIR/sound/race_music.wav" "$SCRIPT_PATH"; then
+    render_race_music "$OUT_DIR/sound/race_music.wav"; (( ++rendered ))
+fi
+names+=(sound/applause sound/lift_motor sound/cube_place sound/no sound/race_music)
 
 # Lengths, read from the WAV headers in one go.
 python3 - "$OUT_DIR" "$LENGTHS_JSON" "$rendered" "${names[@]}" <<'PY'

@@ -20,6 +20,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/preference_store.hpp"
 #include "player/player_controller.hpp"
+#include "shell/game_controller.hpp"
 #include "shell/saved_keys.hpp"
 
 namespace st {
@@ -118,6 +119,9 @@ void PlayerController::onGUI() {
     }
     Gui* gui = services.gui;
     if (!gui) return;
+    // A grown-ups' dialog of the game shell (the parental gate, the corner) covers the screen:
+    // nothing of the mission may lie over it or take its taps.
+    if (const GameController* shell = gameController.get(); shell && shell->dialogAppear()) return;
     // The offer routine's effect, when a stop-all cut the routine off before it fell due.
     if (movie_offer_pending_ && time() >= movie_offer_due_s_) enable_movie_message();
 

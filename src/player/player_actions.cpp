@@ -1,7 +1,7 @@
 // The take and erase actions: the one entry point of the player's take and erase inputs for every
 // mini-game and for the shape sides. The take action is rate limited to one per second of game
 // time across all its callers (touch, keyboard, the marbles game's lose trigger).
-#include <cmath>
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/scene/scene.hpp"
@@ -31,8 +31,7 @@ const TakeRoute take_routes[] = {
     {ActionMission::FindPyramids, false, "pyramid", nullptr, nullptr},
     {ActionMission::FindPrisms, false, "prism", nullptr, nullptr},
     {ActionMission::BoatLift, false, "missionBoat", nullptr, nullptr},
-    {ActionMission::BuildingCubes, false, "missionBuildingCubes", &PlayerController::place_cube,
-     &PlayerController::remove_cube},
+    {ActionMission::BuildingCubes, false, "missionBuildingCubes", nullptr, nullptr},
 };
 
 bool route_applies(const TakeRoute& r, int current_action_mission) {
@@ -84,42 +83,5 @@ void PlayerController::cancelButton() {
 }
 
 void PlayerController::OnPointerClick() { takeButton(); }
-
-glm::vec3 PlayerController::cube_cell() const {
-    const glm::vec3 p = object().position();
-    const glm::vec3 f = object().forward();
-    // Snapped to even coordinates toward zero: x = -3.9 gives -2, x = 3.9 gives 2.
-    const float gx = 2 * std::trunc((p.x + 3 * f.x) / 2);
-    const float gz = 2 * std::trunc((p.z + 3 * f.z) / 2);
-    return {gx, 0, gz};
-}
-
-bool PlayerController::isCubeUnder(const glm::vec3& p) const {
-    for (SceneObject* cube : scene().find_all_with_tag("BuildingCube")) {
-        const glm::vec3 c = cube->position();
-        const float horizontal = std::hypot(c.x - p.x, c.z - p.z);
-        if (horizontal <= 1 && p.y - c.y <= 1) return true;
-    }
-    return false;
-}
-
-SceneObject* PlayerController::cubeInPos(const glm::vec3& p) const {
-    for (SceneObject* cube : scene().find_all_with_tag("BuildingCube"))
-        if (glm::distance(cube->position(), p) <= 1) return cube;
-    return nullptr;
-}
-
-void PlayerController::place_cube() {
-    glm::vec3 cell = cube_cell();
-    float y = 0.95f;
-    while (isCubeUnder({cell.x, y, cell.z}) && y < 20) y += 2;  // one level above the column's top
-    const size_t kind = static_cast<size_t>(buildCubeSelected);
-    if (kind < BuildingCube.size()) scene().spawn(BuildingCube[kind], {cell.x, y, cell.z}, glm::quat(1, 0, 0, 0), &object());
-}
-
-void PlayerController::remove_cube() {
-    const glm::vec3 cell = cube_cell();
-    if (SceneObject* cube = cubeInPos({cell.x, 1, cell.z})) scene().destroy(*cube);
-}
 
 }  // namespace st

@@ -11,6 +11,7 @@
 #include "platform/services/preference_store.hpp"
 #include "shell/game_controller.hpp"
 #include "shell/locale_rule.hpp"
+#include "shell/play_stats.hpp"
 #include "shell/saved_keys.hpp"
 
 namespace st {
@@ -223,6 +224,7 @@ void PlayerController::update() {
     if (scene().services().input->key_went_down(Key::Escape)) scene().services().device->quit();
     measure_screen();
     if (shape_complete()) {
+        record_shape_completed(scene(), shape_mission());
         sides_done = 0;
         start_routine(destroy_delayed_mission(10));
         start_next_mission_timer(mission_delay);

@@ -188,14 +188,6 @@ public:
     void takeButton();
     void cancelButton();
     void OnPointerClick();
-    /// A cube of the building game within reach of `p` below or around it.
-    bool isCubeUnder(const glm::vec3& p) const;
-    /// The first cube of the building game within 1 unit of `p`, or nullptr.
-    SceneObject* cubeInPos(const glm::vec3& p) const;
-    /// The building game's take: the chosen cube in the cell ahead, on top of its column.
-    void place_cube();
-    /// The building game's erase: the ground-level cube in the cell ahead.
-    void remove_cube();
 
     // What follows a finished shape.
     Routine start_delayed_shape_description_audio(float duration);
@@ -307,8 +299,6 @@ private:
     /// Backs away from `place` until `distance` away; true while still retreating.
     bool retreat(const SceneRef& place, float distance, float speed_factor);
     void set_speed_parameter(float value);
-    /// The building game's cell about 3 units ahead of the player, snapped to even coordinates.
-    glm::vec3 cube_cell() const;
     void start_next_mission_timer(float seconds);
     void hand_over_to_action_mission(const HandOver& h);
     void start_next_shape_mission();

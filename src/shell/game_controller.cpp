@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <iterator>
 
+#include "input/player_controller_stick.hpp"
 #include "platform/scene/engine_services.hpp"
 #include "platform/gui/gui_label.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/device.hpp"
 #include "platform/services/preference_store.hpp"
+#include "platform/services/trace.hpp"
 #include "player/player_controller.hpp"
 #include "shell/locale_rule.hpp"
+#include "shell/play_stats.hpp"
+#include "shell/privacy_page.hpp"
 #include "shell/saved_keys.hpp"
 
 namespace st {
@@ -65,6 +70,33 @@ void GameController::visit(FieldVisitor& v) {
     v.field("footBallPlay", footBallPlay);
     v.field("locale", locale);
     v.field("languageText", languageText);
+    v.field("privacyPolicyAddress", privacyPolicyAddress);
+    v.field("privacyPolicyAddress_iw", privacyPolicyAddress_iw);
+    v.field("privacyPolicyText", privacyPolicyText);
+    v.field("gateTitle", gateTitle);
+    v.field("gatePrivacyTitle", gatePrivacyTitle);
+    v.field("gateCornerTitle", gateCornerTitle);
+    v.field("gateQuestion", gateQuestion);
+    v.field("gateQuestion_iw", gateQuestion_iw);
+    v.field("gateAnswer", gateAnswer);
+    v.field("closeText", closeText);
+    v.field("cornerButtonText", cornerButtonText);
+    v.field("cornerStatText", cornerStatText);
+    v.field("cornerStatText_iw", cornerStatText_iw);
+    v.field("cornerSettingText", cornerSettingText);
+    v.field("cornerSettingText_iw", cornerSettingText_iw);
+    v.field("onOffText", onOffText);
+    v.field("onOffText_iw", onOffText_iw);
+    v.field("resetQuestionText", resetQuestionText);
+    v.field("resetYesNoText", resetYesNoText);
+    v.field("resetYesNoText_iw", resetYesNoText_iw);
+    v.field("helpMapText", helpMapText);
+    v.field("helpMapText_iw", helpMapText_iw);
+    v.field("gateAppear", gateAppear);
+    v.field("cornerAppear", cornerAppear);
+    v.field("resetQuestionAppear", resetQuestionAppear);
+    v.field("captionsOn", captionsOn);
+    v.field("voiceVolume", voiceVolume);
     v.method("showIntroAndGo", this, &GameController::showIntroAndGo);
     v.method("instantinateFootBallPlay", this, &GameController::instantinateFootBallPlay);
     v.method("setAvatar", this, &GameController::setAvatar);
@@ -74,10 +106,15 @@ void GameController::visit(FieldVisitor& v) {
     v.method("set_voiceover", this, &GameController::set_voiceover);
     v.method("saveGameState", this, &GameController::saveGameState);
     v.method("loadGameState", this, &GameController::loadGameState);
+    v.method("setCaptions", this, &GameController::setCaptions);
+    v.method("setVoiceVolume", this, &GameController::setVoiceVolume);
+    v.method("resetProgress", this, &GameController::resetProgress);
+    v.method("openPrivacyPolicy", this, &GameController::openPrivacyPolicy);
 }
 
 void GameController::start() {
     set_voiceover();
+    load_settings();
     start_routine(showIntroAndGo(7));
     audioSource = object().get<AudioSource>();
 }
@@ -89,6 +126,8 @@ void GameController::update() {
             screenWidth = pointMax.x;
             screenHeight = pointMax.y;
         }
+        // The grown-ups' volume for every voice line the player speaks.
+        if (AudioSource* voice = pc->voice_source()) voice->volume = static_cast<float>(voiceVolume) / 100.0f;
     }
     instantinateFootBallPlay();
 }
@@ -155,6 +194,7 @@ void GameController::enableNextAvatar() {
     if (avatarReached + avatars_hidden_by_flash_ >= static_cast<int>(avatar_name.size())) return;
     avatarReached += 1;
     saveGameState();
+    record_stat(scene(), stat_avatars_unlocked);
     avatarChooserAppear = true;
     levelChooserAppear = false;
     start_routine(flashAvatar(2));
@@ -201,5 +241,69 @@ void GameController::loadGameState() {
 }
 
 float GameController::textScale() const { return text_scale_for_width(screenWidth); }
+
+void GameController::load_settings() {
+    const PreferenceStore& prefs = *scene().services().prefs;
+    captionsOn = prefs.get(setting_captions, 1) != 0;
+    voiceVolume = std::clamp(prefs.get(setting_voice_volume, 100), 0, 100);
+}
+
+void GameController::setCaptions(bool on) {
+    captionsOn = on;
+    scene().services().prefs->set(setting_captions, on ? 1 : 0);
+}
+
+void GameController::setVoiceVolume(int percent) {
+    voiceVolume = std::clamp(percent, 0, 100);
+    scene().services().prefs->set(setting_voice_volume, voiceVolume);
+}
+
+void GameController::remove_player() {
+    if (PlayerController* pc = playerController.get()) {
+        // The cleanup hands back what the player's routines held (cameras, unlocks) before it goes.
+        pc->stop_queued_mission();
+        pc->destroy_any_mission();
+        pc->removeGames();
+        scene().destroy(pc->current_env);
+        scene().destroy(pc->cameraBowlingShooter);
+        scene().destroy(pc->cameraGulotShooter);
+        if (PlayerControllerStick* stick = pc->playerControllerStick.get()) scene().destroy(stick->ctrl);
+    }
+    scene().destroy(player);
+    player = {};
+    playerController = {};
+}
+
+void GameController::resetProgress() {
+    remove_player();
+    // The flash of an unlock given just now, and an intro still running, end here.
+    stop_all_routines();
+    avatars_hidden_by_flash_ = 0;
+    PreferenceStore& prefs = *scene().services().prefs;
+    for (const FirstRunValue& value : progress_first_run) prefs.set(value.key, value.value);
+    avatar = 0;
+    avatarReached = 0;
+    levelChooserAppear = avatarChooserAppear = languageChooserAppear = controlHelpMapAppear = false;
+    gate.close();
+    gateAppear = cornerAppear = resetQuestionAppear = false;
+    start_routine(showIntroAndGo(7));
+}
+
+void GameController::openPrivacyPolicy() {
+    Device& device = *scene().services().device;
+    const std::string& setting =
+        locale != locale_english && !privacyPolicyAddress_iw.empty() ? privacyPolicyAddress_iw : privacyPolicyAddress;
+    const std::string address = privacy_page_address(setting, device.local_pages_folder);
+    if (address.empty()) {
+        // Nothing is handed to the device: an empty address would open whatever it makes of one.
+        if (Trace* trace = scene().tracing())
+            trace->write({{"ev", "privacy"},
+                          {"opened", false},
+                          {"why", setting.empty() ? "no address is set" : "the game's assets folder is not known"}});
+        return;
+    }
+    const bool opened = device.open_url(address);
+    if (Trace* trace = scene().tracing()) trace->write({{"ev", "privacy"}, {"opened", opened}, {"url", address}});
+}
 
 }  // namespace st

@@ -40,7 +40,9 @@ TEST(MissionMaps, EveryMapOfTheSceneIsAPictureOfTheCityWithItsPlacePinned) {
         const bool portrait = name.ends_with("_portrait");
         EXPECT_EQ(image.height > image.width, portrait);
         const bool red_pins = name.rfind("map/shapes_place", 0) == 0 || name.rfind("map/action_mission_", 0) == 0;
-        if (red_pins) EXPECT_GT(pin_red_pixels(image), 200) << "a red pin marks the place";
+        if (red_pins) {
+            EXPECT_GT(pin_red_pixels(image), 200) << "a red pin marks the place";
+        }
         if (first.empty()) first = image.rgba;
         else all_same &= image.rgba == first;
         ++maps;

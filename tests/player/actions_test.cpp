@@ -1,5 +1,5 @@
 // The take and erase actions: the rate limit across every caller, the erase action's flags, the
-// cube-building cells.
+// cube-building site routing.
 #include <gtest/gtest.h>
 
 #include "street_game.hpp"
@@ -86,34 +86,17 @@ TEST_F(Actions, EraseClosesEveryMessageMapAndChooserWithoutRateLimit) {
     }
 }
 
-TEST_F(Actions, CubesArePlacedAheadInEvenCellsStackedAndRemovedOnlyAtGroundLevel) {
-    pc->current_action_mission = 6;
+TEST_F(Actions, TheTakeBuildsNothingItselfWhereNoCubeSiteStands) {
+    // The building game's site places the cubes; the take and erase actions only route to it.
+    pc->current_action_mission = index_of(ActionMission::BuildingCubes);
     pc->pushSphereNum = 0;
-    player->set_position({3.9f, -0.05f, -3.9f});  // facing +Z: 3 ahead is z = -0.9
+    for (SceneObject* site : game.engine->scene().find_all_with_tag("missionBuildingCubes"))
+        game.engine->scene().destroy(*site);
+    game.engine->frame();
     pc->takeButton();
-    std::vector<SceneObject*> cubes = game.engine->scene().find_all_with_tag("BuildingCube");
-    ASSERT_EQ(cubes.size(), 1u);
-    EXPECT_NEAR(cubes[0]->position().x, 2, 1e-4f);
-    EXPECT_NEAR(cubes[0]->position().z, 0, 1e-4f) << "snapped toward zero";
-    EXPECT_NEAR(cubes[0]->position().y, 0.95f, 1e-4f);
-    game.run_for(1.1);
-    pc->takeButton();
-    cubes = game.engine->scene().find_all_with_tag("BuildingCube");
-    ASSERT_EQ(cubes.size(), 2u);
-    EXPECT_NEAR(cubes[1]->position().y, 2.95f, 1e-4f) << "one level above the column's top";
-
     pc->cancelButton();
     game.engine->frame();
-    cubes = game.engine->scene().find_all_with_tag("BuildingCube");
-    ASSERT_EQ(cubes.size(), 1u);
-    EXPECT_NEAR(cubes[0]->position().y, 2.95f, 1e-4f);
-    pc->cancelButton();
-    EXPECT_EQ(game.engine->scene().find_all_with_tag("BuildingCube").size(), 1u) << "higher cubes are never erased";
-
-    pc->current_action_mission = 5;
-    game.run_for(1.1);
-    pc->takeButton();
-    EXPECT_EQ(game.engine->scene().find_all_with_tag("BuildingCube").size(), 1u) << "cubes only while building";
+    EXPECT_TRUE(game.engine->scene().find_all_with_tag("BuildingCube").empty());
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // avatars and their unlocking, and the football play that always comes back.
 #include <gtest/gtest.h>
 
+#include "../menu/menu_taps.hpp"
 #include "city_game.hpp"
+#include "input/player_controller_stick.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/preference_store.hpp"
 
@@ -231,6 +234,126 @@ TEST(GameShell, TextScaleFollowsTheScreenWidth) {
     for (Case c : {Case{320, 0.75f}, {480, 0.75f}, {481, 1}, {720, 1}, {721, 1.5f}, {1080, 1.5f}, {1081, 2}, {2560, 2}}) {
         SCOPED_TRACE(c.width);
         EXPECT_FLOAT_EQ(text_scale_for_width(c.width), c.scale);
+    }
+}
+
+// A level chosen while a routine of the player holds something back (the view during the
+// fly-over or the bowling zoom, the controls during the autopilot) gets it back: the chooser's
+// stop-all runs the cleanup. The menu hides in those states (and the bowling spot turns the
+// camera switch off, so the menu cannot come back over the zoom), so the chooser's operation is
+// called there directly; where the menu does show over a pending routine (the wait before a
+// pyramid's fly-over, which no retreat covers), the row is tapped.
+
+/// Every instance of the template has been destroyed.
+bool all_gone(const CityGame& game, const std::string& template_name) {
+    for (const auto& spawn : game.spawns_of(template_name)) {
+        bool destroyed = false;
+        for (const auto& e : game.events_of("destroy")) destroyed |= e["id"] == spawn["id"];
+        if (!destroyed) return false;
+    }
+    return true;
+}
+
+/// The child can walk, sees through a camera of the player, and has the menu back.
+void expect_playable(CityGame& game) {
+    PlayerController& pc = game.player();
+    EXPECT_FALSE(pc.autopilot);
+    EXPECT_FALSE(pc.playerControllerStick->autopilot);
+    EXPECT_NE(pc.getCameraMain(), nullptr);
+    EXPECT_FALSE(pc.fly_over_showing());
+    EXPECT_TRUE(all_gone(game, "CameraZoomMission"));
+    EXPECT_TRUE(all_gone(game, "CameraZoomBowling"));
+    const glm::vec3 before = game.player_object()->position();
+    game.engine->input().set_key(Key::Up, true);
+    game.run_for(0.5);
+    game.engine->input().set_key(Key::Up, false);
+    EXPECT_GT(glm::distance(before, game.player_object()->position()), 0.5f) << "the avatar walks";
+    EXPECT_TRUE(menu_shown(game));
+    // Both cameras still work: a switch and back leaves a view.
+    pc.switchCameraFrontBack();
+    EXPECT_NE(pc.getCameraMain(), nullptr);
+    pc.switchCameraFrontBack();
+    EXPECT_NE(pc.getCameraMain(), nullptr);
+}
+
+/// Puts the player on its 30-second autopilot, as a pushed side does.
+void push_side(CityGame& game) {
+    game.player().autopilot = true;
+    game.player().playerControllerStick->autopilot = true;
+}
+
+TEST(LevelChooser, ChosenDuringTheFlyOverTheBowlingZoomOrTheAutopilotLeavesTheGamePlayable) {
+    struct Case {
+        const char* label;
+        std::function<void(CityGame&)> reach;
+    };
+    const Case cases[] = {
+        {"the fly-over",
+         [](CityGame& g) {
+             g.start_mission(ShapeMission::Sphere);
+             push_side(g);
+             g.complete_shape();
+             g.run_for(15);
+             ASSERT_TRUE(g.player().fly_over_showing());
+         }},
+        {"the 30 s autopilot after the fly-over",
+         [](CityGame& g) {
+             g.start_mission(ShapeMission::Cone);
+             push_side(g);
+             g.complete_shape();
+             g.run_for(5);
+         }},
+        {"the bowling zoom",
+         [](CityGame& g) {
+             PlayerController& pc = g.player();
+             pc.setCameraBowlingShooter(g.engine->scene().find_template("CameraZoomBowling"));
+             pc.start_routine(pc.bowling_camera_zoom(7));
+             g.run_for(2);
+             ASSERT_EQ(pc.getCameraMain(), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CityGame game({.prefs = {{"SAVED_levelReached", 6}}});
+        game.run_past_intro();
+        c.reach(game);
+        game.engine->frame();
+        EXPECT_FALSE(menu_shown(game)) << "no level can be tapped now";
+        game.player().start_chosen_level(index_of(ShapeMission::Prism));
+        EXPECT_EQ(game.player().shape_mission(), ShapeMission::Prism);
+        game.engine->frame();
+        expect_playable(game);
+        game.run_for(40);  // nothing cut off comes back later to take the view or the controls
+        expect_playable(game);
+    }
+}
+
+TEST(LevelChooser, ATapWhereTheMenuShowsOverAPendingRoutineLeavesTheGamePlayable) {
+    struct Case {
+        const char* label;
+        std::function<void(CityGame&)> reach;
+    };
+    const Case cases[] = {
+        {"the wait before a finished pyramid's fly-over",
+         [](CityGame& g) {
+             g.start_mission(ShapeMission::Pyramid);
+             g.complete_shape();  // lifted faces: no retreat
+             g.run_for(4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CityGame game({.prefs = {{"SAVED_levelReached", 6}}});
+        game.run_past_intro();
+        c.reach(game);
+        game.engine->frame();
+        tap(game, level_toggle(game), "level toggle");
+        tap_image(game, "gui/level_button_1");
+        EXPECT_EQ(game.player().shape_mission(), ShapeMission::Cylinder);
+        expect_playable(game);
+        game.run_for(40);
+        EXPECT_TRUE(game.spawns_of("CameraZoomMission").empty() || all_gone(game, "CameraZoomMission"));
+        expect_playable(game);
     }
 }
 

@@ -103,10 +103,17 @@ def rendered_lengths():
 
 
 def make_assets():
+    # The mini-games' own lines and sounds (imported here: the game modules build on these tables).
+    from .missions.bowling import BOWLING_SOUNDS, BOWLING_VOICE_FIELDS
+    from .missions.marbles import GULOT_SOUNDS, GULOT_VOICE_FIELDS
+    from .missions.boat import BOAT_CLIPS
+    from .missions.cubes import CUBES_CLIPS
+    from .missions.race import RACE_CLIPS
+    from .shell import menu_texture_files
     clips = []
     rendered = rendered_lengths()
     lines = voice_lines()
-    for field, seconds in VOICE_FIELDS:
+    for field, seconds in VOICE_FIELDS + BOWLING_VOICE_FIELDS + GULOT_VOICE_FIELDS:
         for language, _ in LANGUAGES:
             factor = HEBREW_LENGTH_FACTOR if language == "he" else 1.0
             lengths = seconds if isinstance(seconds, list) else [seconds]
@@ -120,18 +127,28 @@ def make_assets():
                     clip["caption"] = words
                 clips.append(clip)
     # The voice lines and sounds are rendered into the build's asset folder (tools/make_voices.sh).
-    clips += [{"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))} for name, s in SOUNDS]
+    clips += [{"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))} for name, s in SOUNDS + BOWLING_SOUNDS + GULOT_SOUNDS]
+    # The boat, race and cube games' sounds and spoken tasks, named by clip.
+    for name, s in (BOAT_CLIPS | RACE_CLIPS | CUBES_CLIPS).items():
+        clip = {"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))}
+        words = caption(name, lines)
+        if words:
+            clip["caption"] = words
+        clips.append(clip)
     from .city_life import city_life_clips  # the people's lines; city_life dresses them in the skins here
     clips += city_life_clips(rendered, lines)
     clips += [{"name": name, "seconds": num(s)} for name, s in AD_VIDEOS]
 
     textures = [{"name": name, "file": f"textures/icons/{file}.png"} for name, file in TOUCH_ICONS.items()]
+    menu_files = menu_texture_files()
     for table in (GAME_CONTROLLER_TEXTURES, PLAYER_CONTROLLER_TEXTURES):
         for value in table.values():
             for name in value if isinstance(value, list) else [value]:
                 if name in textures or any(isinstance(t, dict) and t["name"] == name for t in textures):
                     continue
-                if name.startswith("map/"):
+                if name in menu_files:  # drawn by tools/menu_pictures
+                    textures.append({"name": name, "file": menu_files[name]})
+                elif name.startswith("map/"):
                     textures.append({"name": name, "file": map_file(name)})
                 elif name.startswith("skin/"):  # painted by tools/make_skins.py
                     textures.append({"name": name, "file": f"textures/skins/{name.removeprefix('skin/')}.png"})

@@ -64,6 +64,7 @@ WALK_LINES_M = {"outer": 6.3, "inner": 5.5}
 PARK_PATH_LANE_M = 0.5
 VERTICAL_STREETS = sorted(x for _, (x, _), sx, sz in STREETS if sz > sx)      # x of the streets along z
 HORIZONTAL_STREETS = sorted(z for _, (_, z), sx, sz in STREETS if sx > sz)    # z of the streets along x
+SOUTH_STREET_EAST_END = max(x + sx / 2 for _, (x, z), sx, sz in STREETS if sx > sz and z == HORIZONTAL_STREETS[0])
 PARK_PATH_X = PARK_CENTRE[0] - 4.5       # the park's path (furniture.make_park)
 PARK_POND = (PARK_CENTRE[0] + 2.5, PARK_CENTRE[1] - 2.0)
 PARK_POND_KEEP_OUT_M = 7.8
@@ -201,12 +202,19 @@ def circuits(lane):
     # Round the pond, clear of the park's benches, trees and flower beds (furniture.make_park).
     pond = [(px - 4.0, pz - 5.5), (px - 4.0, pz + 5.0), (px + 4.5, pz + 5.0), (px + 7.0, pz + 2.0)]
     two_blocks = [(xs[0] + i, zs[0] + i), (xs[0] + i, zs[2] - i), (xs[1] - i, zs[2] - i), (xs[1] - i, zs[0] + i)]
+    # The south street stops short of the beach: a loop whose south side would run on past its end
+    # has no pavement there, and is left out (a detour would meet other circuits head-on).
+    cut = SOUTH_STREET_EAST_END < east
+    walkable = {f"Block_{k}": loop for k, loop in enumerate(blocks)
+                if not cut or max(x for x, _ in loop) <= SOUTH_STREET_EAST_END or min(z for _, z in loop) > zs[0] + i}
+    if not cut:
+        walkable["Town"] = [(west, south), (west, north), (east, north), (east, south)]
     return {
-        **{f"Block_{k}": loop for k, loop in enumerate(blocks)},
-        "Town": [(west, south), (west, north), (east, north), (east, south)],
+        **walkable,
         "Park": park,
         "Pond": pond,
         "TwoBlocks": two_blocks,
+        "SouthStreet": along_street(west, xs[1] + i, zs[0], False, i),
         "MiddleStreet": along_street(west, east, zs[1], False, i),
         "NorthStreet": along_street(west, east, zs[2], False, i),
         "HarbourStreet": along_street(west, east, zs[3], False, i),
@@ -220,10 +228,10 @@ WALKERS = [
     ("Block_0", 0, False, False, 1.3), ("Block_0", 2, True, True, 1.2),
     ("Block_1", 1, False, False, 1.4), ("Block_1", 3, True, False, 1.25),
     ("Block_2", 2, False, False, 1.35), ("Block_2", 0, True, True, 1.3),
-    ("Block_3", 3, False, False, 1.45), ("Block_3", 1, True, False, 1.2),
+    ("SouthStreet", 3, False, False, 1.45), ("SouthStreet", 1, True, False, 1.2),
     ("Block_4", 0, False, False, 1.3), ("Block_4", 2, True, True, 1.4),
     ("Block_5", 1, False, False, 1.25), ("Block_5", 3, True, False, 1.5),
-    ("Town", 0, False, False, 1.5), ("Town", 1, False, True, 1.4), ("Town", 2, True, False, 1.45),
+    ("SouthStreet", 0, False, False, 1.5), ("TwoBlocks", 1, False, True, 1.4), ("HarbourStreet", 1, True, False, 1.45),
     ("Park", 0, False, False, 1.2), ("Park", 3, True, False, 1.3),
     ("Pond", 1, False, False, 1.1),
     ("TwoBlocks", 0, False, False, 1.35), ("TwoBlocks", 2, True, True, 1.3),

@@ -6,7 +6,9 @@ import math
 from .buildings import BUILDINGS
 from .common import add, box_collider, mesh, obj, shape_obj
 from .ground import PARK_GRASS, PAVEMENT, PAVEMENT_WIDTH_M, WATER
-from .places import (BOAT_PLACE, BOWLING_PLACE, BUILDING_CUBES_PLACE, FOOTBALL_PLACE, GROUND_TOP_Y, GULOT_PLACE,
+from .missions.bowling import BOWLING_FREE_GROUND
+from .missions.marbles import GULOT_FREE_GROUND
+from .places import (BOAT_PLACE, BUILDING_CUBES_PLACE, FOOTBALL_PLACE, GROUND_TOP_Y,
                      MOVIES_PLACES, PARK_CENTRE, PARK_SIZE, PRISM_SPOTS, PYRAMID_SPOTS, RUN_LENGTH_M, RUN_START,
                      SHAPES_PLACE, SPAWN_CLEARANCE_M, SPAWN_POINTS, STATUE_PLACE, STREET_WIDTH_M, STREETS)
 
@@ -38,8 +40,8 @@ def city_free_ground():
     for (x, z), (sx, _, sz), *_ in BUILDINGS:
         ground.keep((x, z), sx, sz, 2.0)
     ground.keep(SHAPES_PLACE, 30, 24, 1.0)
-    ground.keep(BOWLING_PLACE, 6, 32)
-    ground.keep(add(GULOT_PLACE, (0, 0, -2)), 10, 14)
+    for centre, size_x, size_z in BOWLING_FREE_GROUND + GULOT_FREE_GROUND:
+        ground.keep(centre, size_x, size_z)
     ground.keep(add(FOOTBALL_PLACE, (-6, 0, 0)), 22, 16)
     ground.keep(add(BOAT_PLACE, (0, 0, 4)), 12, 18)
     ground.keep(add(RUN_START, (0, 0, RUN_LENGTH_M / 2)), 15, RUN_LENGTH_M + 6)

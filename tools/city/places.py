@@ -18,8 +18,6 @@ STREET_TOP_Y = -0.05            # the spawn points stand on the streets
 STREET_WIDTH_M = 10.0
 
 SHAPES_PLACE = (-35.0, 0.0, 0.0)
-BOWLING_PLACE = (40.0, 0.0, -30.0)
-GULOT_PLACE = (60.0, 0.0, 60.0)
 FOOTBALL_PLACE = (-10.0, 0.0, 20.0)
 BOAT_PLACE = (-45.0, 0.0, 104.0)
 RUN_START = (90.0, 0.0, -60.0)
@@ -37,7 +35,7 @@ STREETS = [
     ("Street_West", (-72, 15), STREET_WIDTH_M, 180),      # stops short of the lake
     ("Street_Centre", (-1, 15), STREET_WIDTH_M, 180),
     ("Street_East", (90, 20), STREET_WIDTH_M, 196),
-    ("Street_South", (10, -70), 190, STREET_WIDTH_M),
+    ("Street_South", (-30.5, -70), 109, STREET_WIDTH_M),   # ends at x 24, before the beach
     ("Street_Middle", (10, 3), 190, STREET_WIDTH_M),
     ("Street_North", (10, 63), 190, STREET_WIDTH_M),
     ("Street_Harbour", (10, 100), 190, STREET_WIDTH_M),

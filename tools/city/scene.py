@@ -3,11 +3,12 @@
 from .assets import make_assets
 from .city_life import make_enviromentals, make_football
 from .missions import make_action_missions
-from .missions.boat import make_boat_help_arrows
-from .missions.bowling import make_bowling_camera
+from .missions.boat import make_boat_help_arrows, make_boat_spawned
+from .missions.bowling import bowling_templates
 from .missions.cubes import make_building_cube_kinds
 from .missions.find import make_rotors
-from .missions.marbles import make_gulot_help_arrows
+from .missions.marbles import gulot_templates, make_gulot_help_arrows
+from .missions.race import make_run_spawned
 from .places import SPAWN_CLEARANCE_M, STREETS, Clearance, spawn_points_off_streets
 from .player import make_player, make_touch_controls
 from .shapes import make_completed, make_descriptions, make_mission_camera, make_shape_missions, make_statue
@@ -28,8 +29,11 @@ def make_templates(clearance, texts):
     templates["HelpArrowsBoat"] = make_boat_help_arrows()
     templates["ConusesStatue"] = make_statue(clearance)
     templates["CameraZoomMission"] = make_mission_camera()
-    templates["CameraZoomBowling"] = make_bowling_camera()
+    templates.update(bowling_templates())
+    templates.update(gulot_templates(texts))
     templates.update(make_building_cube_kinds())
+    templates.update(make_boat_spawned())
+    templates.update(make_run_spawned())
     templates.update(make_rotors())
     return templates
 

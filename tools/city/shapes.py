@@ -44,6 +44,8 @@ TETRAHEDRON_FOLD = 180 - math.degrees(math.acos(1 / 3))   # 109.47: where three 
 PRISM_ROOF_FOLD = 120         # two rectangles leaning into a ridge over an equilateral triangle
 UPRIGHT_FOLD = 90
 
+TITLE_SIZE = 0.5              # the mission's title over the shape place
+
 # The game knows three push zones; the cylinder's rectangle shares the sphere's.
 PUSH_ZONE_TAGS = ["PushCircleSphere", "PushCircleSphere", "PushTriangleCone", "PushCircleTorus"]
 
@@ -105,10 +107,14 @@ def figure_setup(index, colour):
     return figure, y, (solid, solid_size), True
 
 
-def flat_figure(index, colour):
-    """The figure, the line it turns about, the zone where the avatar pushes, and the surface it
-    sweeps, for the four solids of revolution."""
+def flat_figure(index, colour, push_words):
+    """The figure, the line it turns about, the zone where the avatar pushes, the surface it
+    sweeps, and the push caption on the figure's face, for the four solids of revolution. The
+    caption stands at the figure's middle height, just in front of it: lower, the avatar's own
+    head hides it from the camera behind him."""
     figure, y, (solid, solid_size), both_sides = figure_setup(index, colour)
+    figure_x = figure["position"][0]
+    push_text = obj("PushText", tag="PushText", position=(figure_x, y, -0.4), components=[text(push_words, 0.6)])
     axis = shape_obj("Axis", "cylinder", (0, 2.0, 0), (0.06, 4.0, 0.06), (0.3, 0.3, 0.3))
     # In front of the figure, where the avatar stands to push it.
     zone_x = 1.4 if index == 3 else 0
@@ -118,7 +124,7 @@ def flat_figure(index, colour):
     sweep = obj("SweptSurface", position=(0, y, 0), rotation=(0, 90, 0), components=[{
         "type": "SweptSurface", "figure": "@Side_0", "solid": solid, "wedges": SWEEP_WEDGES,
         "bothSides": both_sides, "size": vec(solid_size), "color": vec(colour), "alpha": num(SWEEP_ALPHA)}])
-    return [figure, axis, push_zone, sweep]
+    return [push_text, figure, axis, push_zone, sweep]
 
 
 def net_face(name, kind, size, position, yaw, anchor, axis, fold, lever_m, force, colour, connected=None, pushed=True):
@@ -199,12 +205,11 @@ def make_shape_missions(clearance, texts):
     for i, shape in enumerate(SHAPES):
         colour = SHAPE_COLOURS[i]
         title = texts.en(shape_text_id("mission_title", shape))
+        # Small enough to stay whole on an upright phone, seen from where the player arrives.
         children = [obj("TitleMissionText", tag="TitleMissionText", position=(0, 5.5, 0),
-                        components=[text(title, 1.0)])]
+                        components=[text(title, TITLE_SIZE)])]
         if i < 4:
-            children.append(obj("PushText", tag="PushText", position=(0, 0.9, -1.6),
-                                components=[text(texts.en("push_text"), 0.6)]))
-            children += flat_figure(i, colour)
+            children += flat_figure(i, colour, texts.en("push_text"))
         else:
             children += net_pieces(i, colour)
         templates[f"Mission{shape}"] = obj(position=SHAPES_PLACE, children=children)
@@ -278,13 +283,23 @@ def completed_models():
     ]
 
 
+# The finished torus leans a little as it turns: lying flat it rises to the player's eye height
+# and shows him only its edge, a bar; leaning, its hole is in view from every side.
+TORUS_LEAN = 25
+
+
 def make_completed():
     """The finished solids: each turns slowly, rises a little, and goes after two minutes."""
     templates = {}
     for i, (kind, size, height) in enumerate(completed_models()):
-        templates[f"Completed_{i}"] = obj(position=add(SHAPES_PLACE, (0, height, 0)), components=[
-            mesh(kind, size, SHAPE_COLOURS[i]),
-            {"type": "CompletedShapeLifter", "rotateSpeed": 0.5, "liftUpSpeed": 0.03, "timeToLive": 120}])
+        lifter = {"type": "CompletedShapeLifter", "rotateSpeed": 0.5, "liftUpSpeed": 0.03, "timeToLive": 120}
+        solid = mesh(kind, size, SHAPE_COLOURS[i])
+        at = add(SHAPES_PLACE, (0, height, 0))
+        if kind == "torus":
+            templates[f"Completed_{i}"] = obj(position=at, components=[lifter], children=[
+                obj("Torus", rotation=(TORUS_LEAN, 0, 0), components=[solid])])
+        else:
+            templates[f"Completed_{i}"] = obj(position=at, components=[solid, lifter])
     return templates
 
 

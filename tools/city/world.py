@@ -3,11 +3,12 @@ city itself (ground, streets, houses, park, benches, trees, lamps)."""
 
 from .buildings import make_buildings
 from .city_life import make_city_life
-from .common import add, obj, shape_obj
+from .common import obj, shape_obj
 from .furniture import city_free_ground, make_benches_and_flowers, make_lamps, make_park, make_trees
 from .ground import make_ground, make_pavements, make_streets
-from .missions.bowling import LANE_LENGTH_M
-from .places import BOWLING_PLACE, GULOT_PLACE, MOVIES_PLACES, PARK_CENTRE, PARK_SIZE, SHAPES_PLACE
+from .missions.bowling import bowling_places
+from .missions.marbles import gulot_places
+from .places import MOVIES_PLACES, PARK_CENTRE, PARK_SIZE, SHAPES_PLACE
 from .shell import make_game_controller
 
 
@@ -23,11 +24,9 @@ def make_light_and_sky():
 def make_places(clearance):
     places = [
         obj("missionPlaceShapes3D", position=SHAPES_PLACE),
-        obj("missionPlaceBowling", position=BOWLING_PLACE),
-        obj("missionPlaceGulot", position=GULOT_PLACE),
-        # Where the player stands to throw: the same spots as the games' own "ThrowPlace" children.
-        obj("BowlingThrowPlace", position=add(BOWLING_PLACE, (0, 0, -LANE_LENGTH_M / 2 - 1.5))),
-        obj("GulotThrowPlace", position=add(GULOT_PLACE, (0, 0, -5))),
+        # Where the player stands to throw, and where each game's retreat backs away from.
+        *bowling_places(),
+        *gulot_places(),
     ]
     for k, at in enumerate(MOVIES_PLACES):
         name = f"MoviesPlace_{k}"

@@ -43,7 +43,7 @@ public:
                                   0.88f, 0.04f, 0.97f, 0.20f,   // camera
                                   0.00f, 0.00f, 0.00f, 0.00f,   // inert
                                   0.00f, 0.00f, 0.00f, 0.00f,   // inert
-                                  0.03f, 0.04f, 0.12f, 0.20f};  // pause
+                                  0.03f, 0.03f, 0.12f, 0.14f};  // pause: above the menu's level toggle
     std::vector<float> zone_rects_portrait{0.66f, 0.78f, 0.96f, 0.94f, 0.40f, 0.82f, 0.62f, 0.95f,
                                            0.82f, 0.03f, 0.97f, 0.11f, 0.00f, 0.00f, 0.00f, 0.00f,
                                            0.00f, 0.00f, 0.00f, 0.00f, 0.03f, 0.03f, 0.18f, 0.11f};

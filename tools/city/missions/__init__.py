@@ -11,8 +11,8 @@ from .race import make_run
 
 def make_action_missions(clearance, texts):
     makers = {
-        "MissionBowling": lambda: make_bowling(clearance),
-        "MissionGulot": lambda: make_gulot(clearance),
+        "MissionBowling": lambda: make_bowling(clearance, texts),
+        "MissionGulot": lambda: make_gulot(clearance, texts),
         "MissionFindPyramids": lambda: make_find_pyramids(clearance),
         "MissionFindPrisms": lambda: make_find_prisms(clearance),
         "MissionRun": lambda: make_run(clearance, texts),
