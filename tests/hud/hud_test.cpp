@@ -9,6 +9,7 @@
 #include "hud_game.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/preference_store.hpp"
+#include "platform/touch/touch_controls.hpp"
 #include "shell/saved_keys.hpp"
 
 namespace st::test {
@@ -160,6 +161,22 @@ TEST(MissionHud, TheCountdownShowsTheTimeLeftAndIsAButtonOnlyWhenItMayBeTapped) 
         game.engine->frame();
         EXPECT_EQ(countdown()["text"], c.shown);
         EXPECT_EQ(countdown()["kind"], c.kind);
+    }
+}
+
+TEST(MissionHud, TheTouchButtonsStandClearOfTheCountdownUprightAndLying) {
+    // The countdown and its caption take the bottom middle; a button over them hides the time and
+    // takes the taps meant for the offer.
+    const float countdown[4] = {0.45f, 0.85f, 0.55f, 0.95f};
+    TouchControls touch;  // its own layout, which the city keeps
+    for (bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        const std::vector<float>& zones = portrait ? touch.zone_rects_portrait : touch.zone_rects;
+        for (size_t z = 0; z + 3 < zones.size(); z += 4) {
+            const bool overlaps = zones[z] < countdown[2] && countdown[0] < zones[z + 2] && zones[z + 1] < countdown[3] &&
+                                  countdown[1] < zones[z + 3];
+            EXPECT_FALSE(overlaps) << "zone " << z / 4;
+        }
     }
 }
 

@@ -142,11 +142,12 @@ TEST_F(Marbles, TheMatchIsSetUpOnceAsTheChildComesNear) {
 }
 
 TEST_F(Marbles, AtTheSpotTheShooterCameraDrawsOverThePlayersAndTheChildAims) {
-    const float far_clip = player().cameraBack->farClip;
     stand_at_spot();
     ASSERT_NE(shooter(), nullptr);
     EXPECT_NE(player().getCameraMain(), nullptr) << "the player's camera stays on under it";
-    EXPECT_LT(player().cameraBack->farClip, 1.0f) << "and draws only its sky, so its board does not show through";
+    const Camera* lens = shooter()->get_in_children<Camera>();
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(lens->clearToSky) << "over a fresh sky, so the player's view of the board does not show through";
     EXPECT_TRUE(stick().TakeButtonEnabled);
     const float yaw = normalize_degrees(shooter()->euler_angles().y);
     game.engine->input().set_key(Key::Right, true);
@@ -156,7 +157,6 @@ TEST_F(Marbles, AtTheSpotTheShooterCameraDrawsOverThePlayersAndTheChildAims) {
     stand({-3, 0, 0});
     EXPECT_EQ(shooter(), nullptr) << "the visit is over, and its camera with it";
     EXPECT_FALSE(stick().TakeButtonEnabled);
-    EXPECT_EQ(player().cameraBack->farClip, far_clip) << "the player's camera sees the city again";
 }
 
 TEST_F(Marbles, TheTakeButtonIsWrittenOnlyNearTheSpot) {

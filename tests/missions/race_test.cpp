@@ -125,7 +125,7 @@ TEST_F(Race, ReachingTheFinishWithACheckpointSkippedWinsNothingUntilItIsPassed) 
     }
 }
 
-TEST_F(Race, TheClockSitsAtTheBottomInTheMiddleSizedByTheScreenItWasCreatedOn) {
+TEST_F(Race, TheClockSitsAtTheTopInTheMiddleClearOfTheCountdownSizedByTheScreenItWasCreatedOn) {
     struct Case {
         int width, height;
         int font;  // 45 (landscape) or 50 (portrait) times the width's text scale
@@ -143,10 +143,12 @@ TEST_F(Race, TheClockSitsAtTheBottomInTheMiddleSizedByTheScreenItWasCreatedOn) {
             drawn = true;
             EXPECT_EQ(race->clock_text(), "01:59");
             EXPECT_EQ(item.font_size, c.font);
-            EXPECT_NEAR(item.x, 0.35f * c.width, 1);
-            EXPECT_NEAR(item.y, 0.8f * c.height, 1);
-            EXPECT_NEAR(item.w, 0.3f * c.width, 1);
-            EXPECT_NEAR(item.h, 0.2f * c.height, 1);
+            const auto place = MissionRunController::clock_place(c.height > c.width);
+            EXPECT_NEAR(item.x, place.left * c.width, 1);
+            EXPECT_NEAR(item.y, place.top * c.height, 1);
+            EXPECT_NEAR(item.w, (place.right - place.left) * c.width, 1);
+            EXPECT_NEAR(item.h, (place.bottom - place.top) * c.height, 1);
+            EXPECT_LT(item.y + item.h, 0.2f * c.height + 1) << "clear of the bottom's countdown and buttons";
         }
         EXPECT_TRUE(drawn);
     }

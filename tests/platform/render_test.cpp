@@ -202,6 +202,18 @@ TEST_F(RenderTest, ACameraOfHigherDepthDrawsOverTheOneBelow) {
     EXPECT_GT(corner.b, corner.r + 30) << "the lower camera's sky stays";
 }
 
+TEST_F(RenderTest, ACameraThatClearsToTheSkyHidesTheCamerasBelowIt) {
+    add_mesh("box", {0, 0, 1.5f}, {4, 4, 1}, {0.1f, 0.9f, 0.1f});  // fills the lower camera's view
+    add_mesh("box", {100, 0, 5}, {1, 1, 1}, {0.9f, 0.1f, 0.1f});
+    add_camera({0, 0, 0}, {0, 0, 5}, 0);
+    add_camera({100, 0, 0}, {100, 0, 5}, 1).clearToSky = true;
+    const Image image = draw();
+    const glm::u8vec4 middle = image.at(frame_w / 2, frame_h / 2);
+    EXPECT_GT(middle.r, middle.g + 60) << "the red box of the upper camera";
+    const glm::u8vec4 corner = image.at(5, 5);
+    EXPECT_GT(corner.b, corner.g) << "sky, not the lower camera's green box";
+}
+
 TEST_F(RenderTest, OnlyActiveObjectsAndEnabledRenderersAreDrawn) {
     add_camera({0, 0, 0}, {0, 0, 1});
     MeshRenderer& box = add_mesh("box", {0, 0, 5}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});

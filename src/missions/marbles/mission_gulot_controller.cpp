@@ -258,32 +258,6 @@ void MissionGulotController::onTake(PlayerController& player) {
     SpawnGula();
 }
 
-void MissionGulotController::lateUpdate() {
-    // After the player's own late update, which may have ended the retreat and the shooter camera
-    // with it: the views are right before the frame is drawn.
-    const PlayerController* pc = playerController.get();
-    show_only_the_shooters_view(pc && pc->cameraGulotShooter.alive());
-}
-
-void MissionGulotController::onDestroy() { show_only_the_shooters_view(false); }
-
-void MissionGulotController::show_only_the_shooters_view(bool only) {
-    if (only == !held_views_.empty()) return;
-    if (!only) {
-        for (HeldView& held : held_views_)
-            if (Camera* camera = held.camera.get()) camera->farClip = held.far_clip;
-        held_views_.clear();
-        return;
-    }
-    PlayerController* pc = playerController.get();
-    if (!pc) return;
-    for (const ComponentRef<Camera>* ref : {&pc->cameraBack, &pc->cameraFront})
-        if (Camera* camera = ref->get()) {
-            held_views_.push_back({*ref, camera->farClip});
-            camera->farClip = camera->nearClip * 1.001f;  // nothing of the world, only the sky
-        }
-}
-
 // --- the outcome on screen ---------------------------------------------------------------------
 
 void MissionGulotController::show_outcome(Outcome outcome) {

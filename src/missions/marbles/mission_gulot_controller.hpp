@@ -72,9 +72,7 @@ public:
     void start() override;
     void fixedUpdate() override;
     void update() override;
-    void lateUpdate() override;
     void onGUI() override;
-    void onDestroy() override;
 
     /// Spawns the player's next marble at the start point, unless the game is won, the match has
     /// no marble left, or one of the player's marbles still waits there.
@@ -103,21 +101,12 @@ private:
     void keep_the_turn_going(PlayerController& pc);
     void play(const AudioClipRef& english, const AudioClipRef& hebrew);
     GulotGameOver* lose_trigger() const;
-    /// While the shooter camera draws over the player's cameras, those draw only their sky: a
-    /// camera drawn over another keeps the other's picture wherever it sees sky, and the player's
-    /// view of the board would show through, doubled.
-    void show_only_the_shooters_view(bool only);
 
     double last_throw_s_ = -1e9;
     bool left_since_over_ = false;  // the player went 5 units or more away since the match ended
     Outcome outcome_ = Outcome::None;
     double outcome_until_s_ = 0;
     GuiContent outcome_content_;
-    struct HeldView {
-        ComponentRef<Camera> camera;
-        float far_clip = 0;  // its own, given back when the shooter camera goes
-    };
-    std::vector<HeldView> held_views_;
 };
 
 }  // namespace st

@@ -123,8 +123,11 @@ void MissionRunController::onGUI() {
     const bool portrait = screenWidth < screenHeight;
     gui->skin().font_size = static_cast<int>(textScale() * (portrait ? 50.0f : 45.0f));
     gui->skin().align = GuiAlign::MiddleCenter;
-    const glm::vec3 top_left = main->ViewportToScreenPoint({0.35f, 0.8f, 0});
-    const glm::vec3 bottom_right = main->ViewportToScreenPoint({0.65f, 1.0f, 0});
+    // At the top in the middle: the bottom middle holds the next mission's countdown and, upright,
+    // the erase button, and two clocks over each other read as neither.
+    const ClockPlace place = clock_place(portrait);
+    const glm::vec3 top_left = main->ViewportToScreenPoint({place.left, place.top, 0});
+    const glm::vec3 bottom_right = main->ViewportToScreenPoint({place.right, place.bottom, 0});
     const GuiRect rect = GuiRect::from_corners(top_left.x, top_left.y, bottom_right.x, bottom_right.y);
     // A soft plate behind the digits, so they read over a bright street or sky.
     gui->skin().label_plate = clock_plate;

@@ -56,6 +56,13 @@ public:
     float textScale() const;
     /// The clock's text now, "02:00" at the start down to "00:00".
     const std::string& clock_text() const { return clock_text_; }
+    /// Where the clock is drawn, as fractions of the main camera's view (top counted from the top).
+    struct ClockPlace {
+        float left, top, right, bottom;
+    };
+    static ClockPlace clock_place(bool portrait) {
+        return portrait ? ClockPlace{0.3f, 0.01f, 0.7f, 0.09f} : ClockPlace{0.35f, 0.01f, 0.65f, 0.19f};
+    }
 
 private:
     bool allCheckPointsOK() const;

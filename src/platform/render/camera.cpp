@@ -12,6 +12,7 @@ void Camera::visit(FieldVisitor& v) {
     v.field("nearClip", nearClip);
     v.field("farClip", farClip);
     v.field("depth", depth);
+    v.field("clearToSky", clearToSky);
 }
 
 void Camera::onPresenceChanged() { update_render_listing(*this, &RenderLists::cameras, render_slot_); }

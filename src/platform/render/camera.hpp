@@ -14,6 +14,9 @@ public:
     float nearClip = 0.1f;
     float farClip = 1000.0f;
     float depth = 0.0f;         // higher draws later, over lower
+    // Draws over a fresh sky, so nothing of the cameras before it shows (they are not drawn at
+    // all); otherwise it draws over them, keeping their picture where it draws nothing.
+    bool clearToSky = false;
 
     void visit(FieldVisitor& v) override;
     void onEnabledChanged(bool enabled) override;

@@ -44,7 +44,8 @@ public:
                                   0.00f, 0.00f, 0.00f, 0.00f,   // inert
                                   0.00f, 0.00f, 0.00f, 0.00f,   // inert
                                   0.03f, 0.03f, 0.12f, 0.14f};  // pause: above the menu's level toggle
-    std::vector<float> zone_rects_portrait{0.66f, 0.78f, 0.96f, 0.94f, 0.40f, 0.82f, 0.62f, 0.95f,
+    // Upright, the erase button stands between the countdown in the bottom middle and the take button.
+    std::vector<float> zone_rects_portrait{0.70f, 0.78f, 0.97f, 0.94f, 0.57f, 0.83f, 0.69f, 0.95f,
                                            0.82f, 0.03f, 0.97f, 0.11f, 0.00f, 0.00f, 0.00f, 0.00f,
                                            0.00f, 0.00f, 0.00f, 0.00f, 0.03f, 0.03f, 0.18f, 0.11f};
     glm::vec3 stick_centre{0.14f, 0.76f, 0};           // fractions of the screen (z unused)

@@ -289,9 +289,10 @@ def make_title(texts):
 def make_shooter_camera():
     """The view from the spot over the tee and up the board. The spawned object turns about the
     vertical only (the aim), so marbles are thrown level; its child camera looks down at the
-    board, drawn over the player's camera."""
+    board, drawn over the player's camera on a fresh sky, so nothing of the player's view shows
+    through."""
     return obj(position=CAMERA_AT, rotation=(0, CAMERA_YAW, 0), children=[
-        obj("Lens", rotation=(14, 0, 0), components=[camera(55, 2)])])
+        obj("Lens", rotation=(14, 0, 0), components=[{**camera(55, 2), "clearToSky": True}])])
 
 
 def gulot_templates(texts):

@@ -144,9 +144,13 @@ int ScenePass::draw_cameras(Scene& scene, const FrameTarget& target) {
     std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
     });
+    // A camera that clears to the sky hides all the cameras drawn before it: start there.
+    size_t first = 0;
     for (size_t i = 0; i < cameras_.size(); ++i)
-        draw_camera(scene, *cameras_[i], target, i == 0 ? Background::Sky : Background::Keep);
-    return static_cast<int>(cameras_.size());
+        if (cameras_[i]->clearToSky) first = i;
+    for (size_t i = first; i < cameras_.size(); ++i)
+        draw_camera(scene, *cameras_[i], target, i == first ? Background::Sky : Background::Keep);
+    return static_cast<int>(cameras_.size() - first);
 }
 
 void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& target, Background background) {
