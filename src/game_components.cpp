@@ -14,6 +14,9 @@
 #include "missions/boat/mission_boat_controller.hpp"
 #include "missions/boat/sailing_boat.hpp"
 #include "missions/cubes/mission_building_cubes_controller.hpp"
+#include "missions/find/find_prism_and_collect.hpp"
+#include "missions/find/find_shape_and_collect.hpp"
+#include "missions/find/mission_find_3d_pyramides_title.hpp"
 #include "missions/bowling/bowling_ball_controller.hpp"
 #include "missions/bowling/camera_zoom_bowling.hpp"
 #include "missions/bowling/mission_bowling_controller.hpp"
@@ -69,6 +72,9 @@ void register_game_components(ComponentRegistry& registry) {
     registry.add<MissionRunController>();
     registry.add<HelpMissionRun>();
     registry.add<MissionBuildingCubesController>();
+    registry.add<FindShapeAndCollect>();
+    registry.add<FindPrismAndCollect>();
+    registry.add<Mission_Find_3D_Pyramides_Title>();
     registry.add<SidePusher>();
     registry.add<SidePusherHorizontal>();
     registry.add<HelpMission>();

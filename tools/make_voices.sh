@@ -277,6 +277,27 @@ if ! up_to_date "$OUT_DIR/sound/race_music.wav" "$SCRIPT_PATH"; then
 fi
 names+=(sound/applause sound/lift_motor sound/cube_place sound/no sound/race_music)
 
+# A hidden shape found: a soft pop, then a quick rising sparkle of bell tones.
+render_find_hit() {
+    local out="$1" notes=(1046.50 1318.51 1567.98 2093.00) parts=() k
+    sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$WORK_DIR/find_pop.wav" synth 0.09 pinknoise bandpass 900 1.4q \
+        fade q 0.002 0.09 0.08 gain -2
+    parts+=("$WORK_DIR/find_pop.wav")
+    for k in "${!notes[@]}"; do
+        local hz="${notes[$k]}" part="$WORK_DIR/find_$k.wav"
+        sox -R -n -r "$RATE_HZ" -c 1 -b 16 "$part" synth 0.4 sine "$hz" sine mix "$(calc "2 * $hz")" \
+            fade l 0.003 0.4 0.37 gain -4 pad "$(calc "0.05 + $k * 0.07")" 0
+        parts+=("$part")
+    done
+    sox -R -m "${parts[@]}" -r "$RATE_HZ" -c 1 -b 16 -e signed-integer "$out.part.wav" \
+        pad 0 0.12 reverb 25 50 40 norm "$VOICE_PEAK_DB" || fail "sox could not make '$out'"
+    mv -f "$out.part.wav" "$out"
+}
+if ! up_to_date "$OUT_DIR/sound/find_hit.wav" "$SCRIPT_PATH"; then
+    render_find_hit "$OUT_DIR/sound/find_hit.wav"; (( ++rendered ))
+fi
+names+=(sound/find_hit)
+
 # Lengths, read from the WAV headers in one go.
 python3 - "$OUT_DIR" "$LENGTHS_JSON" "$rendered" "${names[@]}" <<'PY'
 import json, os, sys, wave

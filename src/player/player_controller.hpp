@@ -189,6 +189,16 @@ public:
     void cancelButton();
     void OnPointerClick();
 
+    // The find missions (player_finds.cpp).
+    /// Marks hidden pyramid (prism) i found; the fourth found starts the end of the mission.
+    void setPyramidFound(int i);
+    void setPrismFound(int i);
+    /// The end of a find mission, once per mission: after `seconds` the bar goes, the mission is
+    /// taken away, the next avatar unlocked, and the next mission started if the find mission
+    /// is still the one running (its own timer may have moved the cycle on meanwhile).
+    Routine start_delayed_dismiss_collectedPyramidsBar(float seconds);
+    Routine start_delayed_dismiss_collectedPrismasBar(float seconds);
+
     // What follows a finished shape.
     Routine start_delayed_shape_description_audio(float duration);
     Routine start_delayed_instantinate_Conuses_Statue(float duration);

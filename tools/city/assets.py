@@ -109,6 +109,7 @@ def make_assets():
     from .missions.boat import BOAT_CLIPS
     from .missions.cubes import CUBES_CLIPS
     from .missions.race import RACE_CLIPS
+    from .missions.find import FIND_SOUNDS
     from .shell import menu_texture_files
     clips = []
     rendered = rendered_lengths()
@@ -128,6 +129,7 @@ def make_assets():
                 clips.append(clip)
     # The voice lines and sounds are rendered into the build's asset folder (tools/make_voices.sh).
     clips += [{"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))} for name, s in SOUNDS + BOWLING_SOUNDS + GULOT_SOUNDS]
+    clips += [{"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))} for name, s in FIND_SOUNDS]
     # The boat, race and cube games' sounds and spoken tasks, named by clip.
     for name, s in (BOAT_CLIPS | RACE_CLIPS | CUBES_CLIPS).items():
         clip = {"name": name, "file": f"{name}.wav", "seconds": num(rendered.get(name, s))}

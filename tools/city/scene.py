@@ -7,6 +7,7 @@ from .missions.boat import make_boat_help_arrows, make_boat_spawned
 from .missions.bowling import bowling_templates
 from .missions.cubes import make_building_cube_kinds
 from .missions.find import make_rotors
+from .missions.find import find_templates
 from .missions.marbles import gulot_templates, make_gulot_help_arrows
 from .missions.race import make_run_spawned
 from .places import SPAWN_CLEARANCE_M, STREETS, Clearance, spawn_points_off_streets
@@ -35,6 +36,7 @@ def make_templates(clearance, texts):
     templates.update(make_boat_spawned())
     templates.update(make_run_spawned())
     templates.update(make_rotors())
+    templates.update(find_templates())
     return templates
 
 

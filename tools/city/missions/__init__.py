@@ -13,8 +13,8 @@ def make_action_missions(clearance, texts):
     makers = {
         "MissionBowling": lambda: make_bowling(clearance, texts),
         "MissionGulot": lambda: make_gulot(clearance, texts),
-        "MissionFindPyramids": lambda: make_find_pyramids(clearance),
-        "MissionFindPrisms": lambda: make_find_prisms(clearance),
+        "MissionFindPyramids": lambda: make_find_pyramids(clearance, texts),
+        "MissionFindPrisms": lambda: make_find_prisms(clearance, texts),
         "MissionRun": lambda: make_run(clearance, texts),
         "MissionBoat": lambda: make_boat(clearance, texts),
         "MissionBuildingCubes": lambda: make_building_cubes(clearance, texts),

@@ -265,18 +265,36 @@ def make_marble(colour_index):
     ], children=[obj(f"Symbol_{symbol}", children=symbol_parts(symbol, colour_index))])
 
 
-def make_explosion():
-    """A burst of bright shards and a flash that grows and fades (ExplosionBurst moves them)."""
+BURST_COLOURS = [(1, 0.85, 0.2), (1, 0.45, 0.1), (1, 1, 1), (0.95, 0.3, 0.4)]
+
+
+def ring_directions(count):
+    """Outwards round a ring, every other one a little higher: a burst along the ground."""
+    return [unit((math.cos(2 * math.pi * k / count), (0.35 if k % 2 else -0.1) + 0.4, math.sin(2 * math.pi * k / count)))
+            for k in range(count)]
+
+
+def sphere_directions(count):
+    """Evenly all round (a Fibonacci sphere), a little more up than down: a burst in the air."""
+    golden = math.pi * (3 - math.sqrt(5))
+    out = []
+    for k in range(count):
+        y = 1 - 2 * (k + 0.5) / count
+        r = math.sqrt(1 - y * y)
+        out.append(unit((r * math.cos(golden * k), y + 0.3, r * math.sin(golden * k))))
+    return out
+
+
+def make_explosion(directions=None, colours=BURST_COLOURS, shard_size=0.24, kinds=("sphere", "box", "box"),
+                   speed=5, seconds=1.2, flash_size=1.0, flash_colour=(1, 0.95, 0.6)):
+    """A burst of bright shards and a flash that grows and fades (ExplosionBurst moves them). The
+    shards are a few primitives in many copies, which the renderer draws instanced."""
     shards = []
-    for k in range(14):
-        a = 2 * math.pi * k / 14
-        up = 0.35 if k % 2 else -0.1
-        direction = unit((math.cos(a), up + 0.4, math.sin(a)))
-        colour = [(1, 0.85, 0.2), (1, 0.45, 0.1), (1, 1, 1), (0.95, 0.3, 0.4)][k % 4]
-        shards.append(shape_obj(f"Shard_{k}", "box" if k % 3 else "sphere", scale(direction, 0.2),
-                                (0.24, 0.24, 0.24), colour, rotation=(k * 25, k * 40, 0)))
-    flash = obj("Flash", components=[mesh("sphere", (1.0, 1.0, 1.0), (1, 0.95, 0.6), alpha=0.8, shadows=False)])
-    return obj(components=[{"type": "ExplosionBurst", "speed": 5, "seconds": 1.2}],
+    for k, direction in enumerate(directions if directions is not None else ring_directions(14)):
+        shards.append(shape_obj(f"Shard_{k}", kinds[k % len(kinds)], scale(direction, 0.2 * flash_size),
+                                (shard_size,) * 3, colours[k % len(colours)], rotation=(k * 25, k * 40, 0)))
+    flash = obj("Flash", components=[mesh("sphere", (flash_size,) * 3, flash_colour, alpha=0.8, shadows=False)])
+    return obj(components=[{"type": "ExplosionBurst", "speed": speed, "seconds": seconds}],
                children=[flash, obj("Shards", children=shards)])
 
 
