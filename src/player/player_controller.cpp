@@ -176,6 +176,7 @@ void PlayerController::visit(FieldVisitor& v) {
     v.method("showInterstitial", this, &PlayerController::showInterstitial);
     v.method("start_delayed_enable_movie_message", this, &PlayerController::start_delayed_enable_movie_message);
     v.method("start_delayed_enable_next_avatar", this, &PlayerController::start_delayed_enable_next_avatar);
+    visit_collection_bars(v);
 }
 
 void PlayerController::start() {

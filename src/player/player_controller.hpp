@@ -258,6 +258,43 @@ public:
     /// Voice lines show their captions (the preference "SETTING_captions" is not 0).
     bool captions_shown() const;
 
+    // The collection bars, detail views, find maps and cube palette (src/hud/collection_bars.cpp).
+    // Names and details of the hidden shapes by kind (0 triangular .. 3 hexagonal), English and
+    // Hebrew in visual order; the find maps as drawn for a portrait screen; the pin a find map
+    // shows where the shape lies now.
+    std::vector<std::string> pyramid_name, pyramid_name_iw, pyramid_detail, pyramid_detail_iw;
+    std::vector<std::string> prism_name, prism_name_iw, prism_detail, prism_detail_iw;
+    std::vector<TextureRef> mission_action_pyramid_map_portrait, mission_action_prism_map_portrait;
+    TextureRef find_map_pin;
+    void visit_collection_bars(FieldVisitor& v);
+    /// Choosing shape i on its bar (its icon or its name): a found one opens its detail view for
+    /// 15 s, one not found yet opens its find map.
+    void choose_pyramid(int i);
+    void choose_prism(int i);
+    /// The detail views' end: the view closes, its turning model goes, and the bar comes back
+    /// while the find mission is still on.
+    Routine start_delayed_enable_pyramids_bar(float seconds);
+    Routine start_delayed_enable_prismas_bar(float seconds);
+    /// Closes both detail views at once and removes the turning model (a stop-all, the next mission).
+    void close_detail_views();
+    struct FindKind;  // the pyramids' or the prisms' fields, for the code both bars share
+
+private:
+    struct HudView;
+    SceneRef detail_model_;       // the turning model of the open detail view
+    RoutineId detail_close_;      // the routine that closes it
+    SceneRef find_map_shape_;     // the hidden shape the open find map points at
+    glm::vec3 find_map_ground_{0.0f};  // the city's ground as the maps frame it: centre x, z, half side
+    void draw_find_bar(Gui& gui, const HudView& view, const FindKind& kind);
+    void draw_find_map(Gui& gui, const HudView& view, const FindKind& kind);
+    void draw_cube_palette(Gui& gui, const HudView& view);
+    void choose_shape(const FindKind& kind, int i);
+    Routine enable_bar_after(const FindKind& kind, float seconds);
+    void close_detail_view(const FindKind& kind);
+    void point_find_map_at(const FindKind& kind, int i);
+
+public:
+
 private:
     /// The ad service's load and show listener: the game relies on nothing it reports.
     struct AdCallbacks final : AdLoadListener, AdShowListener {

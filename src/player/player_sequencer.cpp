@@ -94,6 +94,7 @@ void PlayerController::next_mission() {
     next_mission_timer_ = {};
     startTimeNextMission = static_cast<float>(time());
     buildingCubesBarAppear = false;
+    close_detail_views();  // a detail view's text and model belong to the mission that ends
     levelAll = levelAll > 10 ? 0 : levelAll + 1;
     missionTitleAudioPlayed = false;
     for (const HandOver& h : hand_overs) {
@@ -222,8 +223,7 @@ void PlayerController::cleanup_after_stop_all() {
     scene().destroy(bowling_zoom_camera_);
     if (fly_over_handed_from_.alive()) give_view_back_from_fly_over();
     main_camera_on();
-    collectedPyramidsDetailsAppear = false;
-    collectedPrismasDetailsAppear = false;
+    close_detail_views();
     for (; pending_avatar_unlocks_ > 0; --pending_avatar_unlocks_)
         if (GameController* shell = gameController.get()) shell->enableNextAvatar();
 }

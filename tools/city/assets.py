@@ -71,6 +71,9 @@ PLAYER_CONTROLLER_TEXTURES = {
     "mission_action_map_portrait": [f"{name}_portrait" for name in numbered("map/action_mission_", len(ACTION_MISSIONS))],
     "mission_action_pyramid_map": numbered("map/pyramid_", FIND_COUNT),
     "mission_action_prism_map": numbered("map/prism_", FIND_COUNT),
+    "mission_action_pyramid_map_portrait": [f"{name}_portrait" for name in numbered("map/pyramid_", FIND_COUNT)],
+    "mission_action_prism_map_portrait": [f"{name}_portrait" for name in numbered("map/prism_", FIND_COUNT)],
+    "find_map_pin": "icon/find_map_pin",
 }
 
 # The mission maps are pictures of the city seen from above, drawn by the game itself
@@ -111,6 +114,7 @@ def make_assets():
     from .missions.race import RACE_CLIPS
     from .missions.find import FIND_SOUNDS
     from .shell import menu_texture_files
+    from .hud import bar_picture_file
     clips = []
     rendered = rendered_lengths()
     lines = voice_lines()
@@ -150,6 +154,8 @@ def make_assets():
                     continue
                 if name in menu_files:  # drawn by tools/menu_pictures
                     textures.append({"name": name, "file": menu_files[name]})
+                elif bar_picture_file(name):  # drawn by tools/menu_pictures too
+                    textures.append({"name": name, "file": bar_picture_file(name)})
                 elif name.startswith("map/"):
                     textures.append({"name": name, "file": map_file(name)})
                 elif name.startswith("skin/"):  # painted by tools/make_skins.py

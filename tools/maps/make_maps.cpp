@@ -8,8 +8,10 @@
 //   mission_action_map[i]                  the mission missionAction[i], spawned for the picture:
 //                                          the middle of what it draws; the find missions (2, 3)
 //                                          each hidden shape; the race (4) its start line
-//   mission_action_pyramid_map[i]          hidden shape i of missionAction[2]
-//   mission_action_prism_map[i]            hidden shape i of missionAction[3]
+//   mission_action_pyramid_map[i]          nothing: hidden shape i picks its place when it is
+//   mission_action_prism_map[i]            spawned, and the HUD pins it there (hud/find_map_frame);
+//                                          the shape's found icon stands in a corner, so the child
+//                                          knows which shape the map is for
 // and a field "<name>_portrait" beside any of them gets the portrait picture of the same places.
 //
 //   st_make_maps SCENE_FILE ASSET_DIR      (writes ASSET_DIR/<file of each map texture>)
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "game_components.hpp"
+#include "hud/find_map_frame.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/environment.hpp"
 #include "platform/render/gl_renderer.hpp"
@@ -43,10 +46,10 @@ namespace {
 using json = nlohmann::json;
 using namespace st;
 
-constexpr int landscape_w = 1280, landscape_h = 640;
-constexpr int portrait_w = 720, portrait_h = 1080;
+constexpr int landscape_w = find_map::landscape_w, landscape_h = find_map::landscape_h;
+constexpr int portrait_w = find_map::portrait_w, portrait_h = find_map::portrait_h;
 constexpr float camera_fov_degrees = 20.0f;  // narrow: buildings hardly lean outwards
-constexpr float framed_margin = 1.06f;       // the city's ground fills the picture's shorter side
+constexpr float framed_margin = find_map::framed_margin;  // the city's ground fills the picture's shorter side
 constexpr int jpeg_quality = 88;
 constexpr float depth_reach_m = 150.0f;      // the camera sees this far above and below the ground
 
@@ -58,6 +61,7 @@ struct Marks {
         EachChild,      // each child of the spawned template (the hidden shapes)
         Child,          // the child of the spawned template named `name`
         ChildAt,        // the spawned template's child number `index`
+        Nothing,        // no place: the game marks it
     } kind = Kind::Object;
     std::string name;
     size_t index = 0;
@@ -71,6 +75,7 @@ struct MapJob {
     std::string spawn;
     Marks marks;
     glm::vec3 pin_colour{0.92f, 0.16f, 0.16f};
+    std::filesystem::path legend;  // a picture put in the top left corner, or none
 };
 
 constexpr size_t find_pyramids = 2, find_prisms = 3, race = 4;
@@ -107,13 +112,12 @@ public:
             if (i == race) return std::pair{action(i), Marks{Marks::Kind::Child, "StartLine"}};
             return std::pair{action(i), Marks{Marks::Kind::Middle}};
         });
-        const glm::vec3 pyramid_yellow{0.98f, 0.78f, 0.1f}, prism_green{0.2f, 0.72f, 0.3f};
-        add_jobs(out, "mission_action_pyramid_map",
-                 [&](size_t i) { return std::pair{action(find_pyramids), Marks{Marks::Kind::ChildAt, "", i}}; },
-                 pyramid_yellow);
-        add_jobs(out, "mission_action_prism_map",
-                 [&](size_t i) { return std::pair{action(find_prisms), Marks{Marks::Kind::ChildAt, "", i}}; },
-                 prism_green);
+        const size_t first_find_map = out.size();
+        add_jobs(out, "mission_action_pyramid_map", [&](size_t) { return std::pair{std::string(), Marks{Marks::Kind::Nothing}}; });
+        add_legends(out, first_find_map, "mission_action_pyramid_map", "pyramidIcon_1");
+        const size_t first_prism_map = out.size();
+        add_jobs(out, "mission_action_prism_map", [&](size_t) { return std::pair{std::string(), Marks{Marks::Kind::Nothing}}; });
+        add_legends(out, first_prism_map, "mission_action_prism_map", "prismIcon_1");
         return out;
     }
 
@@ -141,6 +145,22 @@ private:
                 out.push_back({textures[i], asset_dir_ / file->second, portrait, spawn, marks, colour});
             }
         }
+    }
+
+    /// Gives the jobs from `first` on (the maps of `field`, landscape then portrait) the pictures
+    /// of `icons` that belong to their entries as legends.
+    void add_legends(std::vector<MapJob>& out, size_t first, const std::string& field, const std::string& icons) const {
+        if (!player_.contains(icons)) return;
+        for (size_t j = first; j < out.size(); ++j)
+            for (const bool portrait : {false, true}) {
+                const std::string name = portrait ? field + "_portrait" : field;
+                if (!player_.contains(name)) continue;
+                const json& maps = player_[name];
+                for (size_t i = 0; i < maps.size() && i < player_[icons].size(); ++i) {
+                    auto icon = texture_files_.find(player_[icons][i].get<std::string>());
+                    if (maps[i] == out[j].texture && icon != texture_files_.end()) out[j].legend = asset_dir_ / icon->second;
+                }
+            }
     }
 
     std::filesystem::path asset_dir_;
@@ -193,6 +213,22 @@ void draw_pin(Image& image, float px, float py, float size, glm::vec3 colour) {
     fill(image, px, head_y, size, white, 1.0f, [&](float x, float y) { return std::hypot(x, y) - head_r * 0.38f; });
 }
 
+/// The picture at `file` in the top left corner of the map, a fifth of its shorter side.
+void draw_legend(Image& image, const std::filesystem::path& file) {
+    std::string error;
+    const Image legend = load_image(file, error);
+    if (legend.empty()) {
+        std::fprintf(stderr, "st_make_maps: %s (build st_menu_pictures_made first)\n", error.c_str());
+        return;
+    }
+    const int side = std::min(image.width, image.height) / 5, margin = side / 8;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const glm::u8vec4 p = legend.at(x * legend.width / side, y * legend.height / side);
+            blend(image, margin + x, margin + y, glm::vec3(p.r, p.g, p.b) / 255.0f, p.a / 255.0f);
+        }
+}
+
 // --- Rendering the city from above ----------------------------------------------------------
 
 glm::vec2 ground(const glm::vec3& p) { return {p.x, p.z}; }
@@ -233,6 +269,7 @@ std::vector<glm::vec2> marked_places(const Scene& scene, const Marks& marks, con
                     if (c->name() == marks.name) out.push_back(ground(c->position()));
             if (out.empty() && root) out.push_back(ground(root->position()));
             break;
+        case Marks::Kind::Nothing: break;
         case Marks::Kind::ChildAt:
             if (root && marks.index < root->children().size()) out.push_back(ground(root->children()[marks.index]->position()));
             break;
@@ -308,7 +345,7 @@ int run(const std::filesystem::path& scene_file, const std::filesystem::path& as
         SceneObject* root = job.spawn.empty() ? nullptr : scene.spawn(scene.find_template(job.spawn));
         scene.run_starts();
         const std::vector<glm::vec2> places = marked_places(scene, job.marks, root);
-        if (places.empty()) std::fprintf(stderr, "st_make_maps: %s: nothing to mark\n", job.texture.c_str());
+        if (places.empty() && job.marks.kind != Marks::Kind::Nothing) std::fprintf(stderr, "st_make_maps: %s: nothing to mark\n", job.texture.c_str());
 
         const int w = job.portrait ? portrait_w : landscape_w, h = job.portrait ? portrait_h : landscape_h;
         const float aspect = static_cast<float>(w) / static_cast<float>(h);
@@ -334,6 +371,7 @@ int run(const std::filesystem::path& scene_file, const std::filesystem::path& as
             const float py = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(h);
             draw_pin(image, px, py, pin_size, job.pin_colour);
         }
+        if (!job.legend.empty()) draw_legend(image, job.legend);
         std::filesystem::create_directories(job.file.parent_path());
         std::vector<uint8_t> rgb;
         rgb.reserve(image.rgba.size() / 4 * 3);

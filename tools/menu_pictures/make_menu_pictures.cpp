@@ -26,6 +26,7 @@
 
 #include "game_components.hpp"
 #include "input/player_controller_stick.hpp"
+#include "bar_pictures.hpp"
 #include "pictures.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/renderer.hpp"
@@ -50,6 +51,8 @@ constexpr int toggle_px = 160;         // the landscape toggles
 constexpr int toggle_portrait_px = 208;
 constexpr int help_map_px = 1024;
 constexpr int photo_px = 384;          // photographed larger and drawn down, for smooth edges
+constexpr int bar_icon_px = 192;       // a bar's icon: at most a sixth of a 1280-pixel-high screen
+constexpr int map_pin_px = 128;
 
 // The avatar buttons' plates, one soft colour each, so avatars that share a body stay apart.
 const Colour avatar_plates[] = {rgb(150, 200, 245), rgb(250, 170, 160), rgb(250, 225, 150), rgb(170, 225, 170),
@@ -138,6 +141,44 @@ TouchLayout touch_layout(const Scene& scene, const PlayerController& player, con
     return layout;
 }
 
+/// The player's collection bars and cube palette: each hidden shape from the turning model of its
+/// detail view, stood upright, and each cube kind from the cube the take action places; the pin
+/// of the find maps.
+void make_bar_pictures(Studio& studio, Writer& writer, const FontAtlas& font, const PlayerController& player) {
+    struct Kind {
+        const std::vector<TemplateRef>& models;
+        const std::vector<TextureRef>& missing;
+        const std::vector<TextureRef>& found;
+    };
+    for (const Kind& kind : {Kind{player.pyramid_rotor, player.pyramidIcon_0, player.pyramidIcon_1},
+                             Kind{player.prism_rotor, player.prismIcon_0, player.prismIcon_1}}) {
+        for (size_t i = 0; i < kind.models.size(); ++i) {
+            Shot shot;
+            shot.size_px = photo_px;
+            shot.yaw_degrees = 20;
+            shot.pitch_degrees = 24;
+            shot.fill = 1.3f;  // framed by a sphere round its box: the solid itself fills less
+            const Image photo = studio.photograph(kind.models[i], shot, [](SceneObject& copy) {
+                copy.set_rotation(glm::quat(1, 0, 0, 0));  // upright, not leaning towards a camera
+            });
+            const Colour colour = colour_of(kind.models[i]);
+            if (i < kind.missing.size()) writer.write(kind.missing[i], find_icon_picture(font, photo, colour, false, bar_icon_px));
+            if (i < kind.found.size()) writer.write(kind.found[i], find_icon_picture(font, photo, colour, true, bar_icon_px));
+        }
+    }
+    for (size_t i = 0; i < player.BuildingCube.size(); ++i) {
+        Shot shot;
+        shot.size_px = photo_px;
+        shot.yaw_degrees = 30;
+        shot.pitch_degrees = 28;
+        shot.fill = 0.8f;
+        const Image photo = studio.photograph(player.BuildingCube[i], shot);
+        if (i < player.buildCubeIcon_0.size()) writer.write(player.buildCubeIcon_0[i], cube_icon_picture(photo, false, bar_icon_px));
+        if (i < player.buildCubeIcon_1.size()) writer.write(player.buildCubeIcon_1[i], cube_icon_picture(photo, true, bar_icon_px));
+    }
+    if (player.find_map_pin.valid()) writer.write(player.find_map_pin, map_pin_picture(rgb(230, 40, 40), map_pin_px));
+}
+
 constexpr int pictures_kept = -1;  // make_pictures: nothing made, the old pictures stay
 
 /// Makes every picture; returns the exit status, or pictures_kept.
@@ -222,6 +263,7 @@ int make_pictures(const fs::path& scene_file, const fs::path& out_dir, const fs:
             writer.write(shell->avatarDisabledButton[i], avatar_picture(portrait, plate, true, row_px));
     }
 
+    make_bar_pictures(studio, writer, *font, *player);
     writer.write(shell->languageChooserButton, language_toggle_picture(*font, toggle_portrait_px));
     writer.write(shell->helpControlsMapButtonIcon, help_toggle_picture(*font, toggle_portrait_px));
     const TouchLayout touch = touch_layout(engine.scene(), *player, asset_dir);

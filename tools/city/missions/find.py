@@ -176,12 +176,31 @@ def find_templates():
     return templates
 
 
+# The turning models of the detail views. The HUD hangs each under the main camera with the
+# template's own position and rotation, so these are in the camera's axes: a little above the
+# middle of the view, in front of the avatar, clear of the detail text below and of the spoken
+# line's caption in the middle. The
+# solid leans its top towards the child and turns slowly about its own upright axis.
+ROTOR_IN_VIEW = (0.0, 0.62, 2.8)
+ROTOR_LEAN = (-22.0, 0.0, 0.0)
+ROTOR_SPIN_DEGREES_PER_FRAME = 0.6
+ROTOR_SIZE = (0.65, 0.65, 0.65)
+
+
+def rotor(kind, sides, colour):
+    """The solid, standing upright in a spinner whose own z axis is the solid's upright axis (the
+    axis Rotate turns about)."""
+    solid = obj("Solid", rotation=(90, 0, 0),
+                components=[mesh(f"ngon_{kind}:{sides}", ROTOR_SIZE, colour, shadows=False)])
+    spinner = obj("Spinner", rotation=(-90, 0, 0),
+                  components=[{"type": "Rotate", "rotateSpeed": ROTOR_SPIN_DEGREES_PER_FRAME}], children=[solid])
+    return obj(position=ROTOR_IN_VIEW, rotation=ROTOR_LEAN, children=[spinner])
+
+
 def make_rotors():
     templates = {}
-    for k, spot in enumerate(PYRAMID_SPOTS):
-        templates[f"PyramidRotor_{k}"] = obj(position=add(spot, (0, 3, 0)),
-                                             components=[mesh("pyramid", (1, 1, 1), SHAPE_COLOURS[4])])
-    for k, spot in enumerate(PRISM_SPOTS):
-        templates[f"PrismRotor_{k}"] = obj(position=add(spot, (0, 3, 0)),
-                                           components=[mesh("prism", (1, 1, 1), SHAPE_COLOURS[5])])
+    for k in range(len(PYRAMID_SPOTS)):
+        templates[f"PyramidRotor_{k}"] = rotor("pyramid", k + 3, SHAPE_COLOURS[4])
+    for k in range(len(PRISM_SPOTS)):
+        templates[f"PrismRotor_{k}"] = rotor("prism", k + 3, SHAPE_COLOURS[5])
     return templates
