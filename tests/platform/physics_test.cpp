@@ -319,6 +319,54 @@ TEST_F(PhysicsTest, TheCharacterClimbsAStepAndFollowsTheGroundDown) {
     EXPECT_TRUE(p.get<CharacterController>()->isGrounded());
 }
 
+TEST_F(PhysicsTest, ACharacterWithNothingUnderItFallsOntoTheGroundAndStandsThere) {
+    // Walked off a ledge higher than a step, left in the air by what carried it, or over no ground
+    // at all: it falls onto what lies below, under gravity, and stands; over nothing it stays.
+    struct Case {
+        const char* name;
+        glm::vec3 start;
+        glm::vec3 walk;  // m/s
+        bool ground;
+        float lands_at;  // y of its feet in the end
+    };
+    const Case cases[] = {
+        {"walked off a 1.5 m ledge", {0, 1.5f, 0}, {0, 0, 2}, true, 0.0f},
+        {"standing still in the air", {0, 3, 6}, {0, 0, 0}, true, 0.0f},
+        {"onto a low box below", {0, 2, -3}, {0, 0, 0}, true, 0.5f},
+        {"over no ground at all", {0, 3, 6}, {0, 0, 0}, false, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        if (c.ground) {
+            ground();
+            box("Ledge", {0, 0.75f, 0}, {2, 1.5f, 2});
+            box("LowBox", {0, 0.25f, -3}, {2, 0.5f, 2});
+        }
+        SceneObject& p = player(c.start);
+        walker->velocity = c.walk;
+        run_seconds(0.9);
+        walker->velocity = {0, 0, 0};
+        run_seconds(1.0);
+        const float y = p.position().y;
+        run_seconds(0.5);
+        EXPECT_NEAR(p.position().y, c.lands_at, 0.03f);
+        EXPECT_EQ(p.position().y, y) << "it stands still, no bouncing";
+        EXPECT_EQ(p.get<CharacterController>()->isGrounded(), c.ground);
+    }
+    // Free fall: about g t^2 / 2 in the first 0.4 s, and nothing while the game is paused.
+    restart();
+    ground();
+    SceneObject& p = player({0, 5, 0});
+    run_seconds(0.4);
+    EXPECT_NEAR(p.position().y, 5 - 9.81f * 0.4f * 0.4f / 2, 0.1f);
+    EXPECT_FALSE(p.get<CharacterController>()->isGrounded());
+    engine->clock().set_time_scale(0);
+    const float paused_at = p.position().y;
+    run_seconds(0.5);
+    EXPECT_EQ(p.position().y, paused_at);
+}
+
 TEST_F(PhysicsTest, MoveCollisionsAreDeliveredRightAfterThePhaseThatMoved) {
     struct Case {
         const char* phase;

@@ -344,12 +344,15 @@ void PhysicsWorld::Impl::build(SceneObject& object, const btVector3& keep_veloci
     for (TriggerPart& t : b.triggers) world.addCollisionObject(t.ghost.get(), GroupTrigger, collision_mask_of(GroupTrigger));
 
     bodies[b.serial] = std::move(owned);
+    object.watch_transform(true);  // the scene tells which of these objects moved
 }
 
 void PhysicsWorld::Impl::set_kind(Body& b, BodyKind kind) {
     btRigidBody& body = *b.body;
     if (body.getWorldArrayIndex() >= 0) world.removeRigidBody(&body);  // re-added in its new group
     b.kind = kind;
+    if (kind == BodyKind::Static) stepped.erase(b.serial);
+    else stepped[b.serial] = &b;
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kind == BodyKind::Dynamic) {
         body.setCollisionFlags(flags);

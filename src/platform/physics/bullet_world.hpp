@@ -101,6 +101,7 @@ struct Body {
     MotionWindow recent;         // kinematic bodies: where they were at the last steps
     btVector3 velocity_before{0, 0, 0}, spin_before{0, 0, 0};  // dynamic: before the step's contacts
     bool coasting = false;       // kinematic: still moving by the window's estimate
+    bool was_active = true;      // dynamic: awake as the step began, or placed by the service: read back
 
     // The object's transform as the world last saw or wrote it: a difference is game code's move.
     glm::vec3 synced_position{0.0f};
@@ -134,6 +135,16 @@ struct PhysicsWorld::Impl {
     std::vector<JointState> joints;                    // in the order the hinges started
     ContactTracker contacts;
     double last_step_s = 0.02;
+    PhysicsWorld::StepCounts counts;
+
+    // A step looks at the bodies that can change by themselves (dynamic, kinematic, the
+    // character) and at those whose objects the scene says moved; a static collider nothing
+    // touched costs nothing.
+    std::map<uint64_t, Body*> stepped;  // by serial: every body but the static ones
+    std::vector<Body*> step_bodies;     // this step's, by serial (kept to reuse its memory)
+    std::vector<SceneObject*> moved;    // taken from the scene (kept to reuse its memory)
+    std::vector<Body*> moved_statics;   // the static bodies among them (kept to reuse its memory)
+    std::vector<uint64_t> carried;      // moved in a pull after their turn: looked at next step
 
     /// The object's body, rebuilt first if it changed; nullptr when it has none.
     Body* body_of(SceneObject& object);
@@ -148,7 +159,14 @@ struct PhysicsWorld::Impl {
     void place_triggers(Body& body, const glm::vec3& position, const glm::quat& rotation);
 
     // One physics step, in order.
-    void pull_transforms(double step_s);
+    void pull_transforms(Scene& scene, double step_s);
+    /// Pushes what game code did to the object into its body; true when it moved the object.
+    bool pull_transform(Body& body, double step_s);
+    /// The bodies moved by the pull of the body `current`: those after it in the step's order are
+    /// looked at in this step, the others in the next.
+    void take_moves_during_pull(Scene& scene, uint64_t current, size_t at);
+    /// Which dynamic bodies the step may move: those awake now.
+    void note_awake_bodies();
     void update_joints(double step_s);
     /// Puts a hinged body that overshot its limit back on it, without the push-back velocity
     /// Bullet's own correction would leave (a folded side would creep off its stop).
@@ -177,5 +195,9 @@ ShapePart make_collider_shape(const Collider& collider, const glm::vec3& scale);
 /// Keeps the character clear of what it stands in (lifted onto the ground first); returns the
 /// capsule's middle.
 glm::vec3 settle_character(PhysicsWorld::Impl& world, Body& body, const glm::vec3& capsule_middle, bool* lifted);
+/// One physics step of a character's fall: down by its fall speed when nothing holds it up, onto
+/// what it meets; the speed grows by the world's gravity. Returns the capsule's middle; `fell`
+/// says whether it moved.
+glm::vec3 fall_character(PhysicsWorld::Impl& world, Body& body, const glm::vec3& capsule_middle, float step_s, bool* fell);
 
 }  // namespace st

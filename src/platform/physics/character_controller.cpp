@@ -17,6 +17,7 @@ constexpr float walkable_normal_y = 0.7f;        // surfaces up to about 45 degr
 constexpr float penetration_tolerance_m = 0.001f;
 constexpr int blocking_groups = GroupDynamic | GroupStatic | GroupKinematic | GroupCharacter;
 constexpr int ground_groups = GroupStatic | GroupKinematic;  // what the capsule is lifted out of
+constexpr float max_fall_m = 1000;  // ground further below than this is no ground
 
 struct Hit {
     bool found = false;
@@ -209,6 +210,52 @@ glm::vec3 settle_character(PhysicsWorld::Impl& world, Body& body, const glm::vec
     return to_glm(middle);
 }
 
+glm::vec3 fall_character(PhysicsWorld::Impl& world, Body& body, const glm::vec3& capsule_middle, float step_s, bool* fell) {
+    *fell = false;
+    CharacterController* character = body.character;
+    const float gravity = -world.world.getGravity().y();
+    if (!character || step_s <= 0 || gravity <= 0) return capsule_middle;
+    Capsule capsule(world, body, skin_of(body));
+    btVector3 middle = to_bt(capsule_middle);
+    if (ground_within(world, capsule, middle, 2 * capsule.skin())) {  // standing
+        character->fall_speed_ = 0;
+        character->grounded_ = true;
+        return capsule_middle;
+    }
+    // Nothing at all below (the edge of the world, a scene with no ground): it stays, rather
+    // than fall for ever.
+    const btVector3 deep = middle - btVector3(0, max_fall_m, 0);
+    btCollisionWorld::ClosestRayResultCallback ray(middle, deep);
+    ray.m_collisionFilterGroup = GroupCharacter;
+    ray.m_collisionFilterMask = GroupStatic | GroupKinematic | GroupDynamic;
+    world.world.rayTest(middle, deep, ray);
+    if (!ray.hasHit()) {
+        character->fall_speed_ = 0;
+        return capsule_middle;
+    }
+    character->fall_speed_ += gravity * step_s;
+    const float distance = character->fall_speed_ * step_s;
+    const float reach = distance + capsule.skin();
+    const Hit below = capsule.sweep(middle, middle - btVector3(0, reach, 0));
+    const glm::vec3 velocity(0, -character->fall_speed_, 0);
+    auto touched = [&](const Hit& hit) { world.record_move_contact(body, hit.object, hit.point, hit.normal, velocity); };
+    if (below.found && walkable(world, middle, below)) {  // lands
+        touched(below);
+        middle.setY(middle.y() - std::max(0.0f, below.fraction * reach - capsule.skin()));
+        character->fall_speed_ = 0;
+        character->grounded_ = true;
+    } else if (below.found) {  // onto a slope too steep to stand on: down along it
+        middle = slide(capsule, middle, btVector3(0, -distance, 0), false, touched);
+        character->grounded_ = false;
+    } else {
+        middle.setY(middle.y() - distance);
+        character->grounded_ = false;
+    }
+    capsule.place(middle);
+    *fell = true;
+    return to_glm(middle);
+}
+
 void CharacterController::visit(FieldVisitor& v) {
     v.field("radius", radius);
     v.field("height", height);
@@ -293,6 +340,7 @@ void CharacterController::Move(const glm::vec3& displacement) {
     body->synced_rotation = object().rotation();
     w->place_triggers(*body, body->synced_position, body->synced_rotation);
     grounded_ = grounded;
+    if (grounded) fall_speed_ = 0;
     velocity_ = move_velocity;
 }
 

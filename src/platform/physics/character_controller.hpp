@@ -1,7 +1,9 @@
-// The player's body: an upright capsule moved only by Move, which slides along colliders,
-// climbs steps up to stepOffset and follows the ground down. No gravity of its own: the game
-// moves it each frame. To everything else it is a kinematic body: a ball rolling into it bounces
-// off, and nothing pushes it. It passes through triggers (enter and exit reach both sides).
+// The player's body: an upright capsule moved by Move, which slides along colliders, climbs
+// steps up to stepOffset and follows the ground down. With nothing under it (walked off a ledge
+// higher than a step, or left on high by something that carried it) it falls in the physics
+// steps, under the world's gravity, until it stands again; over no ground at all it stays where
+// it is. To everything else it is a kinematic body: a ball rolling into it bounces off, and
+// nothing pushes it. It passes through triggers (enter and exit reach both sides).
 //
 // A move that touches a collider counts as a collision of both objects; those calls are
 // delivered right after the phase that made the move (per-frame update or late update).
@@ -13,6 +15,8 @@
 #include "platform/scene/component.hpp"
 
 namespace st {
+
+struct Body;
 
 class CharacterController final : public Component {
     ST_COMPONENT(CharacterController)
@@ -35,8 +39,11 @@ public:
     glm::vec3 velocity() const { return velocity_; }
 
 private:
-    friend struct PhysicsWorld::Impl;  // lifts the capsule out of what rose into it
+    friend struct PhysicsWorld::Impl;  // lifts the capsule out of what rose into it, lets it fall
     bool grounded_ = false;
+    float fall_speed_ = 0;  // m/s downwards, while nothing holds it up
+    friend glm::vec3 fall_character(PhysicsWorld::Impl& world, Body& body, const glm::vec3& capsule_middle, float step_s,
+                                    bool* fell);
     glm::vec3 velocity_{0.0f};
 };
 

@@ -112,6 +112,7 @@ void PhysicsWorld::Impl::hold_joint_limits() {
         t.setRotation(turn * t.getRotation());
         a.setWorldTransform(t);
         a.setInterpolationWorldTransform(t);
+        if (Body* owner = body_from(&a)) owner->was_active = true;  // read back, even asleep
         const float outwards = (a.getAngularVelocity() - c.getRigidBodyB().getAngularVelocity()).dot(axis);
         if ((angle > high && outwards > 0) || (angle < low && outwards < 0)) {
             a.setAngularVelocity(a.getAngularVelocity() - axis * outwards);

@@ -71,15 +71,19 @@ void PhysicsWorld::notify_destroyed(SceneObject& object) {
         w.remove_from_world(*it->second);
         w.bodies.erase(it);
     }
+    object.watch_transform(false);
     w.contacts.forget(object.serial());
 }
 
-void PhysicsWorld::simulate(Scene& /*scene*/, double step_s) {
+const PhysicsWorld::StepCounts& PhysicsWorld::step_counts() const { return impl_->counts; }
+
+void PhysicsWorld::simulate(Scene& scene, double step_s) {
     Impl& w = *impl_;
     w.last_step_s = step_s;
     w.flush();
-    w.pull_transforms(step_s);
+    w.pull_transforms(scene, step_s);
     w.update_joints(step_s);
+    w.note_awake_bodies();
     w.world.stepSimulation(static_cast<btScalar>(step_s), 0);  // exactly one step of step_s
     w.hold_joint_limits();
     w.write_back();
@@ -133,11 +137,15 @@ void PhysicsWorld::Impl::flush() {
         }
         SceneObject* object = node.mapped().get();
         if (object && object->active()) build(*object, velocity, spin);
-        if (!bodies.count(serial)) contacts.forget(serial);  // it left the world
+        if (!bodies.count(serial)) {  // it left the world
+            contacts.forget(serial);
+            if (object) object->watch_transform(false);
+        }
     }
 }
 
 void PhysicsWorld::Impl::remove_from_world(Body& b) {
+    stepped.erase(b.serial);
     if (b.body) {
         drop_joints_on(b.body.get());
         // What rested on it must wake and fall, not hang in the air asleep.
@@ -153,73 +161,133 @@ void PhysicsWorld::Impl::remove_from_world(Body& b) {
 
 // --- one step -------------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::pull_transforms(double step_s) {
-    for (auto& [serial, owned] : bodies) {
-        Body& b = *owned;
-        SceneObject& object = *b.object;
-        apply_settings(b);
-        if (b.kind == BodyKind::Dynamic) {  // a collision tells how fast the two met, not how they parted
-            b.velocity_before = b.body->getLinearVelocity();
-            b.spin_before = b.body->getAngularVelocity();
-        }
-        const glm::vec3 position = object.position();
-        const glm::quat rotation = object.rotation();
-        const bool moved = position != b.synced_position || rotation != b.synced_rotation;
-        if (b.kind == BodyKind::Character) {
-            // Moves place the capsule themselves; here it is only kept clear of what rose into it
-            // (a lift, a spawn inside the ground) and follows a teleport.
-            bool lifted = false;
-            const glm::vec3 middle = settle_character(*this, b, position + b.body_offset, &lifted);
-            if (lifted || moved) {
-                object.set_position(middle - b.body_offset);
-                btTransform placed = b.body_transform_for(object.position(), rotation);
-                b.body->setWorldTransform(placed);
-                b.body->setInterpolationWorldTransform(placed);
-                world.updateSingleAabb(b.body.get());
-                b.synced_position = object.position();
-                b.synced_rotation = object.rotation();
-                if (lifted && b.character) b.character->grounded_ = true;
-            }
-            if (moved) place_triggers(b, b.synced_position, b.synced_rotation);
+void PhysicsWorld::Impl::pull_transforms(Scene& scene, double step_s) {
+    // The static bodies to look at: those whose objects moved (the others are all in `stepped`).
+    moved_statics.clear();
+    auto look_at = [this](uint64_t serial) {
+        if (auto it = bodies.find(serial); it != bodies.end() && it->second->kind == BodyKind::Static)
+            moved_statics.push_back(it->second.get());
+    };
+    for (uint64_t serial : carried) look_at(serial);
+    carried.clear();
+    moved.clear();
+    scene.take_moved(moved);
+    for (SceneObject* object : moved) look_at(object->serial());
+    // In the order of the bodies' objects, whatever moved them: Bullet's broadphase, and so the
+    // contacts, come out the same from the same moves.
+    auto by_serial = [](const Body* a, const Body* b) { return a->serial < b->serial; };
+    std::sort(moved_statics.begin(), moved_statics.end(), by_serial);
+    moved_statics.erase(std::unique(moved_statics.begin(), moved_statics.end()), moved_statics.end());
+    step_bodies.clear();
+    auto next_static = moved_statics.begin();
+    for (auto& [serial, body] : stepped) {
+        for (; next_static != moved_statics.end() && (*next_static)->serial < serial; ++next_static) step_bodies.push_back(*next_static);
+        step_bodies.push_back(body);
+    }
+    step_bodies.insert(step_bodies.end(), next_static, moved_statics.end());
+    for (size_t i = 0; i < step_bodies.size(); ++i)
+        if (pull_transform(*step_bodies[i], step_s)) take_moves_during_pull(scene, step_bodies[i]->serial, i);
+}
+
+void PhysicsWorld::Impl::take_moves_during_pull(Scene& scene, uint64_t current, size_t at) {
+    moved.clear();
+    scene.take_moved(moved);
+    for (SceneObject* object : moved) {
+        const uint64_t serial = object->serial();
+        auto it = bodies.find(serial);
+        if (it == bodies.end()) continue;
+        if (serial <= current) {
+            carried.push_back(serial);
             continue;
         }
-        if (!moved && !(b.kind == BodyKind::Kinematic && b.coasting)) continue;
-        if (b.body) {
-            const btTransform target = b.body_transform_for(position, rotation);
-            if (b.kind == BodyKind::Static) set_kind(b, BodyKind::Kinematic);  // game code moves it
-            if (b.kind == BodyKind::Kinematic) {
-                // Bullet takes a kinematic body's velocity from its last transform to this one:
-                // the last is set so that the velocity is the steady one of the last steps.
-                const float jump = (target.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
-                if (jump > teleport_distance_m) b.recent.reset(target);
-                else b.recent.push(target);
-                btVector3 velocity(0, 0, 0), spin(0, 0, 0);
-                if (b.recent.span() > 0)
-                    btTransformUtil::calculateVelocity(b.recent.oldest(), target,
-                                                       static_cast<btScalar>(b.recent.span() * step_s), velocity, spin);
-                btTransform before;
-                btTransformUtil::integrateTransform(target, velocity, spin, static_cast<btScalar>(-step_s), before);
-                b.body->setWorldTransform(target);
-                b.body->setInterpolationWorldTransform(before);
-                b.body->activate(true);
-                b.coasting = velocity.length2() > 0 || spin.length2() > 0;
-            } else {  // a dynamic body moved by its transform is put there, keeping its velocity
-                b.body->setWorldTransform(target);
-                b.body->setInterpolationWorldTransform(target);
-                b.body->activate(true);
-            }
-            world.updateSingleAabb(b.body.get());
-        }
-        place_triggers(b, position, rotation);
-        b.synced_position = position;
-        b.synced_rotation = rotation;
+        auto later = std::lower_bound(step_bodies.begin() + static_cast<std::ptrdiff_t>(at) + 1, step_bodies.end(), serial,
+                                      [](const Body* b, uint64_t s) { return b->serial < s; });
+        if (later == step_bodies.end() || (*later)->serial != serial) step_bodies.insert(later, it->second.get());
     }
 }
 
+bool PhysicsWorld::Impl::pull_transform(Body& b, double step_s) {
+    SceneObject& object = *b.object;
+    apply_settings(b);
+    if (b.kind == BodyKind::Dynamic) {  // a collision tells how fast the two met, not how they parted
+        b.velocity_before = b.body->getLinearVelocity();
+        b.spin_before = b.body->getAngularVelocity();
+    }
+    const glm::vec3 position = object.position();
+    const glm::quat rotation = object.rotation();
+    const bool moved_by_game = position != b.synced_position || rotation != b.synced_rotation;
+    if (b.kind == BodyKind::Character) {
+        // Moves place the capsule themselves; here it is only kept clear of what rose into it
+        // (a lift, a spawn inside the ground) and follows a teleport; with nothing under it,
+        // it falls.
+        bool lifted = false;
+        glm::vec3 middle = settle_character(*this, b, position + b.body_offset, &lifted);
+        bool fell = false;
+        if (!lifted) middle = fall_character(*this, b, middle, static_cast<float>(step_s), &fell);
+        bool wrote = false;
+        if (lifted || moved_by_game || fell) {
+            object.set_position(middle - b.body_offset);
+            wrote = true;
+            btTransform placed = b.body_transform_for(object.position(), rotation);
+            b.body->setWorldTransform(placed);
+            b.body->setInterpolationWorldTransform(placed);
+            world.updateSingleAabb(b.body.get());
+            b.synced_position = object.position();
+            b.synced_rotation = object.rotation();
+            if (lifted && b.character) b.character->grounded_ = true;
+            ++counts.pushes;
+        }
+        if (moved_by_game || fell) place_triggers(b, b.synced_position, b.synced_rotation);
+        return wrote;
+    }
+    if (!moved_by_game && !(b.kind == BodyKind::Kinematic && b.coasting)) return false;
+    if (b.body) {
+        const btTransform target = b.body_transform_for(position, rotation);
+        if (b.kind == BodyKind::Static) set_kind(b, BodyKind::Kinematic);  // game code moves it
+        if (b.kind == BodyKind::Kinematic) {
+            // Bullet takes a kinematic body's velocity from its last transform to this one:
+            // the last is set so that the velocity is the steady one of the last steps.
+            const float jump = (target.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
+            if (jump > teleport_distance_m) b.recent.reset(target);
+            else b.recent.push(target);
+            btVector3 velocity(0, 0, 0), spin(0, 0, 0);
+            if (b.recent.span() > 0)
+                btTransformUtil::calculateVelocity(b.recent.oldest(), target,
+                                                   static_cast<btScalar>(b.recent.span() * step_s), velocity, spin);
+            btTransform before;
+            btTransformUtil::integrateTransform(target, velocity, spin, static_cast<btScalar>(-step_s), before);
+            b.body->setWorldTransform(target);
+            b.body->setInterpolationWorldTransform(before);
+            b.body->activate(true);
+            b.coasting = velocity.length2() > 0 || spin.length2() > 0;
+        } else {  // a dynamic body moved by its transform is put there, keeping its velocity
+            b.body->setWorldTransform(target);
+            b.body->setInterpolationWorldTransform(target);
+            b.body->activate(true);
+        }
+        world.updateSingleAabb(b.body.get());
+    }
+    place_triggers(b, position, rotation);
+    b.synced_position = position;
+    b.synced_rotation = rotation;
+    ++counts.pushes;
+    return false;
+}
+
+void PhysicsWorld::Impl::note_awake_bodies() {
+    for (auto& [serial, b] : stepped)
+        if (b->kind == BodyKind::Dynamic) b->was_active = b->was_active || b->body->isActive();
+}
+
 void PhysicsWorld::Impl::write_back() {
-    for (auto& [serial, owned] : bodies) {
-        Body& b = *owned;
+    for (auto& [serial, body] : stepped) {
+        Body& b = *body;
         if (b.kind != BodyKind::Dynamic) continue;
+        // A body asleep through the whole step is where it was: nothing to read. One that fell
+        // asleep in it moved first, so it is read once more.
+        const bool awake = b.body->isActive();
+        if (!awake && !b.was_active) continue;
+        b.was_active = awake;
         clamp_spin(b);
         const btTransform& t = b.body->getWorldTransform();
         const glm::quat rotation = glm::normalize(to_glm(t.getRotation()));
@@ -229,6 +297,7 @@ void PhysicsWorld::Impl::write_back() {
         b.synced_position = object.position();
         b.synced_rotation = object.rotation();
         place_triggers(b, b.synced_position, b.synced_rotation);
+        ++counts.read_backs;
     }
 }
 

@@ -6,9 +6,12 @@
 //   1. bodies whose components changed are rebuilt; an inactive or destroyed object has none;
 //   2. transforms set by game code are pulled into the bodies: a collider without a Rigidbody
 //      that is moved by its transform becomes kinematic (its velocity is the move over the step,
-//      so what rests on it rides along), a dynamic body moved by its transform is teleported;
+//      so what rests on it rides along), a dynamic body moved by its transform is teleported.
+//      Only the objects the scene lists as moved are compared (the service watches every object
+//      with a body), with the dynamic, kinematic and character bodies;
 //   3. joints and their motors are brought up to date, then Bullet steps;
-//   4. dynamic bodies are written back into their objects (world transform; children follow);
+//   4. dynamic bodies that were awake are written back into their objects (world transform;
+//      children follow); that write is the world's own, not a move by game code;
 //   5. the touching pairs are compared with the steps before (see contact_tracker.hpp).
 // The calls are delivered by deliver_contacts(): after each step, and after the update and late
 // update phases for the character's moves made in them.
@@ -52,6 +55,13 @@ public:
     void notify_destroyed(SceneObject& object);
     void add_joint(HingeJoint& joint);
     void remove_joint(HingeJoint& joint);
+
+    /// What the steps did since the world was made, for tests and benchmarks.
+    struct StepCounts {
+        size_t pushes = 0;      // bodies given their object's transform because something moved it
+        size_t read_backs = 0;  // dynamic bodies written back into their objects
+    };
+    const StepCounts& step_counts() const;
 
     /// Bullet's side, known only inside the physics service.
     struct Impl;

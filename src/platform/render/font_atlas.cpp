@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace st {
 
@@ -19,6 +20,7 @@ constexpr unsigned char on_edge_value = 128;
 constexpr float distance_scale = static_cast<float>(on_edge_value) / static_cast<float>(field_padding_px);
 constexpr int atlas_width = 1024;
 constexpr int cell_gap_px = 1;
+constexpr size_t max_bake_threads = 4;
 
 struct Baked {
     char32_t codepoint;
@@ -70,13 +72,23 @@ std::unique_ptr<FontAtlas> FontAtlas::build(const std::filesystem::path& font_fi
         const int index = stbtt_FindGlyphIndex(&font, static_cast<int>(c));
         if (index != 0) baked.push_back({c, index});
     }
-    for (Baked& b : baked) {
-        int advance = 0, left_bearing = 0;
-        stbtt_GetGlyphHMetrics(&font, b.glyph_index, &advance, &left_bearing);
-        b.advance_em = static_cast<float>(advance) * scale / bake_px;
-        b.field = stbtt_GetGlyphSDF(&font, scale, b.glyph_index, field_padding_px, on_edge_value, distance_scale, &b.w,
-                                    &b.h, &b.xoff, &b.yoff);
-    }
+    // The fields are most of the start-up's own work and independent of each other: baked on a
+    // few threads (the font is only read), each taking every n-th glyph.
+    auto bake = [&](size_t first, size_t step) {
+        for (size_t i = first; i < baked.size(); i += step) {
+            Baked& b = baked[i];
+            int advance = 0, left_bearing = 0;
+            stbtt_GetGlyphHMetrics(&font, b.glyph_index, &advance, &left_bearing);
+            b.advance_em = static_cast<float>(advance) * scale / bake_px;
+            b.field = stbtt_GetGlyphSDF(&font, scale, b.glyph_index, field_padding_px, on_edge_value, distance_scale,
+                                        &b.w, &b.h, &b.xoff, &b.yoff);
+        }
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, max_bake_threads);
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < workers; ++k) helpers.emplace_back(bake, k, workers);
+    bake(0, workers);
+    for (std::thread& t : helpers) t.join();
     int x = cell_gap_px, y = cell_gap_px, shelf = 0;
     std::vector<std::pair<int, int>> places(baked.size());
     for (size_t i = 0; i < baked.size(); ++i) {

@@ -378,8 +378,8 @@ SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, con
     std::unordered_map<uint32_t, SceneObject*> objects;     // template slot -> copy
     std::vector<std::pair<SceneObject*, SceneObject*>> order;  // (template, copy), in tree order
     SceneObject* root = clone_tree(*source, nullptr, objects, order);
-    root->local_position_ = position;
-    root->local_rotation_ = glm::normalize(rotation);
+    root->set_local_position(position);
+    root->set_local_rotation(rotation);
 
     // Components: create them all first, so references between them can be re-pointed.
     std::unordered_map<uint32_t, Component*> components;    // template component slot -> copy
@@ -423,6 +423,17 @@ SceneObject* Scene::spawn(const TemplateRef& tpl, const glm::vec3& position, con
                        {"rot", {tidy(e.x), tidy(e.y), tidy(e.z)}}});
     }
     return root;
+}
+
+void Scene::take_moved(std::vector<SceneObject*>& out) {
+    for (const SceneRef& ref : moved_) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        o->listed_moved_ = false;
+        o->world_position();  // up to date, so that its next move lists it again
+        out.push_back(o);
+    }
+    moved_.clear();
 }
 
 // --- phases ---------------------------------------------------------------------------------

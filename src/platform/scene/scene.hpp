@@ -85,6 +85,11 @@ public:
     std::vector<SceneObject*> live_objects() const;
     size_t object_count() const { return live_objects_; }
 
+    /// The live objects whose transform is watched (SceneObject::watch_transform) and may have
+    /// moved since the last take, each once, in the order they first moved; the list is emptied.
+    /// Their world transforms are up to date, and their next move lists them again.
+    void take_moved(std::vector<SceneObject*>& out);
+
     // Reference resolution (used by SceneRef and ComponentRef).
     SceneObject* resolve_object(SlotId id) const;
     Component* resolve_component(SlotId id) const;
@@ -113,6 +118,7 @@ public:
     void on_component_enabled(Component& c);
     void on_routine_started(Component& c);
     void queue_start(Component& c);
+    void on_watched_moved(SceneObject& o) { moved_.emplace_back(&o); }
 
 private:
     struct ObjectSlot {
@@ -172,6 +178,7 @@ private:
     std::vector<Component*> new_routine_owners_;  // joined while the routines phase walks the list
     bool running_routines_ = false;
     bool lists_dirty_ = false;  // a component died: compact the phase lists at the end of the frame
+    std::vector<SceneRef> moved_;  // watched objects that moved since the last take_moved
     std::vector<DelayedDestroy> delayed_destroys_;  // a min-heap on (at_us, order)
     uint64_t next_delayed_order_ = 0;
 };

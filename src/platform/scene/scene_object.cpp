@@ -55,49 +55,102 @@ SceneObject* SceneObject::find_in_tree_with_tag(std::string_view tag) {
     return nullptr;
 }
 
-glm::vec3 SceneObject::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+void SceneObject::mark_world_stale() {
+    if (world_stale_) return;
+    world_stale_ = true;
+    if (transform_watched_ && !listed_moved_) {
+        listed_moved_ = true;
+        scene_->on_watched_moved(*this);
+    }
+    for (SceneObject* child : children_) child->mark_world_stale();
+}
+
+void SceneObject::refresh_world() const {
+    if (parent_) {
+        const glm::vec3& parent_position = parent_->world_position();
+        const glm::quat& parent_rotation = parent_->world_rotation();
+        // The parent's scale stretches where its children sit, but is not passed on to them.
+        world_position_ = parent_position + parent_rotation * (local_position_ * parent_->local_scale_);
+        world_rotation_ = glm::normalize(parent_rotation * local_rotation_);
+    } else {
+        world_position_ = local_position_;
+        world_rotation_ = local_rotation_;
+    }
+    world_stale_ = false;
+}
+
+void SceneObject::watch_transform(bool watch) {
+    if (watch == transform_watched_) return;
+    transform_watched_ = watch;
+    if (watch) world_position();  // up to date now, so the next move is heard
 }
 
 glm::vec3 SceneObject::transform_point(const glm::vec3& local) const {
-    return position() + rotation() * (local * local_scale_);  // scale is this object's own, not inherited
+    return world_position() + world_rotation() * (local * local_scale_);  // scale is this object's own, not inherited
+}
+
+glm::mat4 SceneObject::world_matrix() const {
+    glm::mat4 m = glm::mat4_cast(world_rotation());
+    for (int axis = 0; axis < 3; ++axis) m[axis] *= local_scale_[axis];
+    m[3] = glm::vec4(world_position(), 1.0f);
+    return m;
+}
+
+void SceneObject::set_local_position(const glm::vec3& p) {
+    local_position_ = p;
+    mark_world_stale();
+}
+
+void SceneObject::set_local_rotation(const glm::quat& q) {
+    local_rotation_ = glm::normalize(q);
+    mark_world_stale();
+}
+
+void SceneObject::set_local_scale(const glm::vec3& s) {
+    local_scale_ = s;
+    // The own world transform stays, but the children's positions stretch with it.
+    for (SceneObject* child : children_) child->mark_world_stale();
 }
 
 void SceneObject::set_position(const glm::vec3& world_position) {
     if (!parent_) {
-        local_position_ = world_position;
+        set_local_position(world_position);
         return;
     }
-    const glm::vec3 rel = glm::inverse(parent_->rotation()) * (world_position - parent_->position());
+    const glm::vec3 rel = glm::inverse(parent_->world_rotation()) * (world_position - parent_->world_position());
     const glm::vec3 s = parent_->local_scale_;
-    local_position_ = glm::vec3(s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0);
-}
-
-glm::quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+    set_local_position(glm::vec3(s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0));
 }
 
 void SceneObject::set_rotation(const glm::quat& world_rotation) {
     const glm::quat q = glm::normalize(world_rotation);
-    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->world_rotation()) * q) : q;
+    mark_world_stale();
 }
 
-glm::vec3 SceneObject::euler_angles() const { return euler_from_quat(rotation()); }
+glm::vec3 SceneObject::euler_angles() const { return euler_from_quat(world_rotation()); }
 void SceneObject::set_euler_angles(const glm::vec3& degrees) { set_rotation(quat_from_euler(degrees)); }
 glm::vec3 SceneObject::local_euler_angles() const { return euler_from_quat(local_rotation_); }
-void SceneObject::set_local_euler_angles(const glm::vec3& degrees) { local_rotation_ = quat_from_euler(degrees); }
-glm::vec3 SceneObject::forward() const { return forward_of(rotation()); }
-glm::vec3 SceneObject::right() const { return right_of(rotation()); }
-glm::vec3 SceneObject::up() const { return up_of(rotation()); }
+void SceneObject::set_local_euler_angles(const glm::vec3& degrees) {
+    local_rotation_ = quat_from_euler(degrees);
+    mark_world_stale();
+}
+glm::vec3 SceneObject::forward() const { return forward_of(world_rotation()); }
+glm::vec3 SceneObject::right() const { return right_of(world_rotation()); }
+glm::vec3 SceneObject::up() const { return up_of(world_rotation()); }
 
 void SceneObject::translate(const glm::vec3& displacement, Space space) {
-    set_position(position() + (space == Space::Self ? rotation() * displacement : displacement));
+    set_position(world_position() + (space == Space::Self ? world_rotation() * displacement : displacement));
 }
 
 void SceneObject::rotate(const glm::vec3& euler_degrees, Space space) {
     const glm::quat turn = quat_from_euler(euler_degrees);
-    if (space == Space::Self) local_rotation_ = glm::normalize(local_rotation_ * turn);
-    else set_rotation(turn * rotation());
+    if (space == Space::Self) {
+        local_rotation_ = glm::normalize(local_rotation_ * turn);
+        mark_world_stale();
+    } else {
+        set_rotation(turn * world_rotation());
+    }
 }
 
 SceneObject* SceneObject::child(int index) const {
@@ -115,6 +168,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    mark_world_stale();
     if (keep_world) {
         set_position(world_pos);
         set_rotation(world_rot);

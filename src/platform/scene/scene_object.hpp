@@ -5,6 +5,7 @@
 #pragma once
 #include <cassert>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -41,10 +42,12 @@ public:
     bool active() const { return active_in_hierarchy_; }
     void set_active(bool active);
 
-    // Transform, world space unless named local.
-    glm::vec3 position() const;
+    // Transform, world space unless named local. The world position and rotation are kept from
+    // the last time they were asked for, and made again only after this object or one above it
+    // was moved, turned, scaled or re-parented: asking is cheap, however deep the object lies.
+    glm::vec3 position() const { return world_position(); }
     void set_position(const glm::vec3& world_position);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return world_rotation(); }
     void set_rotation(const glm::quat& world_rotation);
     glm::vec3 euler_angles() const;
     void set_euler_angles(const glm::vec3& degrees);
@@ -52,13 +55,15 @@ public:
     glm::vec3 right() const;
     glm::vec3 up() const;
     glm::vec3 local_position() const { return local_position_; }
-    void set_local_position(const glm::vec3& p) { local_position_ = p; }
+    void set_local_position(const glm::vec3& p);
     glm::quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const glm::quat& q) { local_rotation_ = glm::normalize(q); }
+    void set_local_rotation(const glm::quat& q);
     glm::vec3 local_euler_angles() const;
     void set_local_euler_angles(const glm::vec3& degrees);
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(const glm::vec3& s) { local_scale_ = s; }
+    void set_local_scale(const glm::vec3& s);
+    /// The world matrix: translation, rotation, then this object's own scale (not inherited).
+    glm::mat4 world_matrix() const;
     /// Moves by `displacement`, given in world axes or in this object's own axes.
     void translate(const glm::vec3& displacement, Space space = Space::Self);
     /// Turns by Euler angles (degrees), about world axes or this object's own axes.
@@ -67,6 +72,11 @@ public:
     void rotate_yaw(float degrees) { rotate({0.0f, degrees, 0.0f}, Space::World); }
     /// The point `local` of this object's space, in world space.
     glm::vec3 transform_point(const glm::vec3& local) const;
+    /// Asks the scene to list this object in its moved list (Scene::take_moved) whenever its world
+    /// transform may have changed: a move of its own or of an object above it, a re-parenting.
+    /// The physics watches the objects that have bodies, so it pushes only what game code moved.
+    void watch_transform(bool watch);
+    bool transform_watched() const { return transform_watched_; }
 
     // Hierarchy.
     SceneObject* parent() const { return parent_; }
@@ -108,6 +118,20 @@ private:
     SceneObject(Scene& scene, std::string name, bool is_template);
     Component* attach(std::unique_ptr<Component> component);
     void refresh_active_in_hierarchy(bool parent_active);
+    /// This object's world transform and those below it must be made again. Below an object
+    /// that is stale everything is stale already, so the walk stops there: a move costs one
+    /// visit per object that was up to date.
+    void mark_world_stale();
+    /// Makes the world transform again from the parent's (made first when it is stale too).
+    void refresh_world() const;
+    const glm::vec3& world_position() const {
+        if (world_stale_) refresh_world();
+        return world_position_;
+    }
+    const glm::quat& world_rotation() const {
+        if (world_stale_) refresh_world();
+        return world_rotation_;
+    }
 
     Scene* scene_;
     SlotId id_;
@@ -121,6 +145,12 @@ private:
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
+    // The world transform as last made; stale until asked for.
+    mutable glm::vec3 world_position_{0.0f};
+    mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool world_stale_ = true;
+    bool transform_watched_ = false;
+    bool listed_moved_ = false;  // in the scene's moved list, not taken yet
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
