@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         run.seconds = options.seconds;
         run.screenshot = options.screenshot;
         run.asset_dir = asset_dir;
+        run.stats = options.stats;
         status = run_windowed(engine, script, run);
         if (status != 0 && !script.failed()) return status;
     }

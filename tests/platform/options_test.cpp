@@ -49,6 +49,7 @@ TEST(OptionsParse, AcceptsEveryOptionInBothSpellings) {
         {{"--headless"}, [](const Options& o) { return o.mode == RunMode::Headless; }},
         {{"--offscreen"}, [](const Options& o) { return o.mode == RunMode::Offscreen; }},
         {{"--fullscreen"}, [](const Options& o) { return o.fullscreen && o.mode == RunMode::Windowed; }},
+        {{"--stats"}, [](const Options& o) { return o.stats && o.mode == RunMode::Windowed; }},
         {{"--headless", "--fullscreen"},
          [](const Options& o) { return o.fullscreen && o.mode == RunMode::Headless; }},
         {{"--window", "1080x1920"}, [](const Options& o) { return o.window_width == 1080 && o.window_height == 1920; }},
@@ -170,7 +171,7 @@ TEST(OptionsUsage, DocumentsEveryOptionTheParserKnows) {
     const std::vector<std::string> valued = {"--window", "--data-dir", "--seconds", "--fps", "--script",
                                              "--trace", "--dump", "--seed", "--lang", "--default-locale",
                                              "--touch", "--pref", "--scene", "--screenshot"};
-    const std::vector<std::string> flags = {"--fullscreen", "--headless", "--offscreen", "--help"};
+    const std::vector<std::string> flags = {"--fullscreen", "--headless", "--offscreen", "--stats", "--help"};
     for (const auto& name : valued) {
         SCOPED_TRACE(name);
         EXPECT_NE(usage.find(name + " "), std::string::npos);

@@ -28,6 +28,8 @@ public:
     glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
     int pixelWidth() const;
     int pixelHeight() const;
+    /// Its place in the renderer's list of cameras; -1 while it is not listed.
+    int render_slot() const { return render_slot_; }
 
 private:
     int render_slot_ = -1;  // place in the renderer's list of cameras

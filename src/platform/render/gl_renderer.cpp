@@ -115,6 +115,7 @@ struct GlRenderer::Impl {
     bool frame_open = false;
     std::map<std::string, std::unique_ptr<Target>, std::less<>> targets;
     std::optional<std::filesystem::path> screenshot_request;
+    FrameSwap* swap = nullptr;  // none: the window's own
 };
 
 GlRenderer::GlRenderer(Window& window, const Screen& screen, RendererOptions options)
@@ -128,9 +129,9 @@ void GlRenderer::set_texture_image(std::string_view texture_name, const Image& i
     if (!image.empty()) impl_->textures.set_image(texture_name, image);
 }
 
-void GlRenderer::render_scene(Scene& scene) {
+void GlRenderer::render_scene(Scene& scene, const PoseHistory* poses) {
     impl_->begin_frame();
-    impl_->scene->draw_cameras(scene, impl_->frame);
+    impl_->scene->draw_cameras(scene, impl_->frame, poses);
 }
 
 void GlRenderer::draw_gui(const GuiDrawList& list) {
@@ -148,8 +149,10 @@ void GlRenderer::present() {
     impl_->last_stats = impl_->frame_stats;
     impl_->frame_open = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    impl_->window.swap();
+    (impl_->swap ? *impl_->swap : static_cast<FrameSwap&>(impl_->window)).swap();
 }
+
+void GlRenderer::set_frame_swap(FrameSwap* swap) { impl_->swap = swap; }
 
 Image GlRenderer::capture_frame() {
     const std::vector<uint8_t> bottom_up = impl_->read_frame();

@@ -5,8 +5,10 @@
 // Make it after the window (its GL context must be current) and destroy it before. Each frame:
 //   engine.on_render   = [&] { renderer.render_scene(engine.scene()); };
 //   engine.on_gui_done = [&] { renderer.draw_gui(engine.gui().draw_list()); renderer.present(); };
-// present() saves a requested screenshot, then shows the frame (it swaps the window's buffers:
-// do not swap again).
+// present() saves a requested screenshot, then shows the frame: it swaps the window's buffers
+// (or the FrameSwap set in its place), the only swap of a displayed frame. A windowed run draws
+// once per displayed frame, after the game frames due (platform/runner/frame_loop.hpp), and
+// passes the pose history so that what moves is drawn between its last two game frames.
 //
 // What it draws: the enabled cameras of active objects, in depth order (each later camera draws
 // over the image so far, its depth cleared first; the first draws the sky); the MeshRenderers of
@@ -26,6 +28,8 @@
 namespace st {
 
 class Window;
+class FrameSwap;
+class PoseHistory;
 class Scene;
 class Camera;
 class MeshLibrary;
@@ -75,12 +79,15 @@ public:
     void set_texture_image(std::string_view texture_name, const Image& image);
 
     // The frame.
-    /// Draws the scene's cameras (the frame starts here if it has not yet).
-    void render_scene(Scene& scene);
+    /// Draws the scene's cameras (the frame starts here if it has not yet). With `poses`, meshes,
+    /// texts and cameras are drawn between their pose in the game frame before and now.
+    void render_scene(Scene& scene, const PoseHistory* poses = nullptr);
     /// Draws the GUI over the frame: boxes, buttons, labels, images, in the list's order.
     void draw_gui(const GuiDrawList& list);
-    /// Saves the requested screenshot, then shows the frame.
+    /// Saves the requested screenshot, then shows the frame (one swap).
     void present();
+    /// Shows frames through `swap` instead of the window's own swap; nullptr: the window again.
+    void set_frame_swap(FrameSwap* swap);
 
     // Screenshots: the frame as drawn so far, or offscreen after present() the frame last
     // presented. A window's frame can only be read before present(): at other times use

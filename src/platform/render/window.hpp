@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/frame_swap.hpp"
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -27,7 +29,7 @@ struct WindowOptions {
     int msaa_samples = 4;  // windowed only (offscreen, the renderer smooths its own framebuffer)
 };
 
-class Window {
+class Window final : public FrameSwap {
 public:
     /// The line shown when there is no display to open a window on.
     static constexpr const char* no_display_message =
@@ -38,7 +40,7 @@ public:
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-    ~Window();
+    ~Window() override;
 
     int drawable_width() const { return drawable_width_; }
     int drawable_height() const { return drawable_height_; }
@@ -68,8 +70,8 @@ public:
     /// Resizes the window (offscreen: the virtual screen the renderer draws into).
     void resize(int width, int height);
 
-    /// Shows the frame just drawn.
-    void swap();
+    /// Shows the frame just drawn. The renderer's present() calls it: nothing else should.
+    void swap() override;
 
 private:
     Window() = default;

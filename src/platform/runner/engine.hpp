@@ -13,7 +13,8 @@
 //      destination set in an update or a routine is planned in the same frame
 //   8. the animators sample their parameters; IK pass; root motion
 //   9. late updates, then the collision calls of the character's moves made in them
-//  10. sound follows the listener and the sources; rendering
+//  10. sound follows the listener and the sources; rendering, where a test hooks it in (a
+//      windowed run draws once per displayed frame after its game frames: frame_loop.hpp)
 //  11. GUI passes
 //  12. the memory of what was destroyed this frame is freed
 #pragma once
@@ -81,9 +82,10 @@ public:
     std::function<void()> before_each_gui;
     std::function<void()> on_gui_done;
 
-    /// One frame of the fixed frame time (1/fps s, kept in whole microseconds without drift).
+    /// One frame of the fixed frame time (1/fps s, kept in whole microseconds without drift): the
+    /// game frame of every run, headless, offscreen and windowed.
     void frame();
-    /// One frame of `unscaled_delta_us` of real time (the windowed loop measures it).
+    /// One frame of `unscaled_delta_us` (frame() gives each its fixed length; games never vary it).
     void frame(Microseconds unscaled_delta_us);
     /// Frames until `seconds` of unscaled time have passed or the game quits.
     void run_for(double seconds);

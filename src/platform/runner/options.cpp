@@ -61,6 +61,7 @@ const std::vector<OptionSpec>& option_specs() {
         {"--fullscreen", "", [](ParseState& s, std::string_view) { s.options.fullscreen = true; return true; }},
         {"--headless", "", [](ParseState& s, std::string_view) { s.headless = true; return true; }},
         {"--offscreen", "", [](ParseState& s, std::string_view) { s.offscreen = true; return true; }},
+        {"--stats", "", [](ParseState& s, std::string_view) { s.options.stats = true; return true; }},
         {"--window", "a size like 1280x720 (each side 1 to 16384)",
          [](ParseState& s, std::string_view value) {
              auto cross = value.find_first_of("xX");
@@ -216,7 +217,8 @@ options:
   --window WxH          the (virtual) screen size in pixels, also headless (default 1280x720)
   --data-dir DIR        where progress is kept (default: the user's data folder)
   --seconds S           run S seconds of unscaled time, then quit (default: until a quit)
-  --fps N               frames per second of the fixed frame time, 1 to 1000 (default 60)
+  --fps N               game frames a second, 1 to 1000 (default 60); a window draws as
+                        often as the display allows and runs the game frames due
   --script FILE         inputs to feed
   --trace FILE          what happened, one JSON object a line
   --dump FILE           at exit, the state
@@ -228,6 +230,7 @@ options:
   --pref KEY=N          set a whole-number preference before the game starts (repeatable)
   --scene FILE          the scene file to load
   --screenshot FILE     save a PNG of the last frame at exit (offscreen or windowed)
+  --stats               at exit, print displayed and game frames a second (window, offscreen)
   --help                print this text and exit
 
 Values may follow the option or be joined to it: --fps 30 or --fps=30.

@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::string> default_locale;  // a locale code, or "error"
     std::optional<bool> touch;
     std::vector<std::pair<std::string, int>> prefs;  // in command-line order
+    bool stats = false;  // print the frame rates at exit
     bool help = false;
 };
 

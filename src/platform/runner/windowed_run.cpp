@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,13 +9,21 @@
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/runner/engine.hpp"
+#include "platform/runner/frame_loop.hpp"
 #include "platform/runner/script_player.hpp"
 #include "platform/touch/touch_controls.hpp"
 
 namespace st {
 namespace {
 
-constexpr Microseconds longest_frame_us = 100000;  // a stall counts as 0.1 s at most
+/// One line: how often the display drew and the game stepped over the run's real time.
+void print_frame_stats(const FrameLoopStats& stats, double real_s) {
+    const double per_s = real_s > 0 ? 1.0 / real_s : 0.0;
+    std::printf("frames: %.1f s, %lld displayed (%.1f a second), %lld game (%.1f a second), %.2f s dropped\n", real_s,
+                static_cast<long long>(stats.displayed_frames), static_cast<double>(stats.displayed_frames) * per_s,
+                static_cast<long long>(stats.game_frames), static_cast<double>(stats.game_frames) * per_s,
+                us_to_seconds(stats.dropped_us));
+}
 
 }  // namespace
 
@@ -48,29 +55,33 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     };
     script.on_screen_resized = [&window](int w, int h) { window->resize(w, h); };
 
-    bool focused = true;
-    auto events = [&] {
+    // Events are gathered once per displayed frame; a change of focus is told to the game in the
+    // next game frame, so no component is called between frames.
+    bool focused = true, focus_changed = false;
+    FrameLoop loop(engine);
+    loop.gather_events = [&] {
         window->pump_events([&](const SDL_Event& e) {
             const Screen& screen = engine.services().screen;
             sdl_input.feed(e, engine.input(), screen, window->drawable_scale());  // window points to pixels
         });
         if (window->focused() != focused) {
             focused = window->focused();
-            engine.scene().broadcast_focus(focused);
+            focus_changed = !focus_changed;
         }
     };
     engine.on_input = [&] {
-        events();
+        if (focus_changed) engine.scene().broadcast_focus(focused);
+        focus_changed = false;
         script.feed();
     };
-    engine.on_render = [&] { renderer.render_scene(engine.scene()); };
-    engine.on_gui_done = [&] {
-        renderer.draw_gui(engine.gui().draw_list());
-        renderer.present();
-    };
+    loop.draw = [&](const PoseHistory& poses) { draw_displayed_frame(renderer, engine, poses); };
 
-    Uint64 last = SDL_GetPerformanceCounter();
     const double ticks_per_us = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
+    auto real_us_between = [ticks_per_us](Uint64 from, Uint64 to) {
+        return static_cast<Microseconds>(static_cast<double>(to - from) / ticks_per_us);
+    };
+    const Uint64 began = SDL_GetPerformanceCounter();
+    Uint64 last = began;
     while (!engine.quit_requested() && !window->close_requested() && !script.failed()) {
         if (options.seconds && engine.clock().unscaled_s() >= *options.seconds) break;
         if (!options.offscreen && window->minimized()) {
@@ -83,14 +94,18 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
         }
         engine.audio().resume();
         if (options.offscreen) {
-            engine.frame();
+            loop.fixed_displayed_frame();
         } else {
             const Uint64 now = SDL_GetPerformanceCounter();
-            const Microseconds elapsed = static_cast<Microseconds>(static_cast<double>(now - last) / ticks_per_us);
+            loop.displayed_frame(real_us_between(last, now));
             last = now;
-            engine.frame(std::clamp<Microseconds>(elapsed, 0, longest_frame_us));
-            window->swap();
         }
+    }
+    if (options.stats) print_frame_stats(loop.stats(), us_to_seconds(real_us_between(began, SDL_GetPerformanceCounter())));
+    if (options.screenshot && !options.offscreen) {
+        // A window's frame is gone once shown: draw the last state again and read it unshown.
+        renderer.render_scene(engine.scene());
+        renderer.draw_gui(engine.gui().draw_list());
     }
     if (options.screenshot && !renderer.save_screenshot(*options.screenshot, error)) {
         std::fprintf(stderr, "shapetown: %s\n", error.c_str());

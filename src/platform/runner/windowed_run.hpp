@@ -1,9 +1,10 @@
 // Runs the engine with a window (or an offscreen EGL surface): SDL's events in, frames drawn by
 // the GL renderer, audio out, until the game quits, the window closes or the time is up.
 //
-// Windowed runs measure real time between frames (a frame counts at most 0.1 s, so nothing jumps
-// after a stall); offscreen runs keep the headless run's fixed frame time, so a script gives the
-// same run and the same pictures every time.
+// Windowed runs draw once per displayed frame and run the game frames of 1/fps s that real time
+// has made due (FrameLoop: at most a few per displayed frame, so nothing jumps after a stall);
+// offscreen runs keep the headless run's fixed frame time, one game frame per picture, so a script
+// gives the same run and the same pictures every time.
 //
 // Going to the background: while the window is minimised (or the app is in the background) no
 // frames run and sounds pause; when it comes back the game goes on where it was. Losing the focus
@@ -25,6 +26,7 @@ struct WindowedRunOptions {
     std::optional<double> seconds;                   // unscaled run time
     std::optional<std::filesystem::path> screenshot; // saved from the last frame
     std::filesystem::path asset_dir;
+    bool stats = false;  // print the displayed and game frames a second at exit
 };
 
 /// Returns the process's exit status; a missing display is one clear line on stderr and 2.

@@ -135,7 +135,7 @@ ScenePass::~ScenePass() {
     glDeleteBuffers(1, &text_buffer_);
 }
 
-int ScenePass::draw_cameras(Scene& scene, const FrameTarget& target) {
+int ScenePass::draw_cameras(Scene& scene, const FrameTarget& target, const PoseHistory* poses) {
     if (!scene.has_services()) return 0;
     const RenderList<Camera>& list = scene.services().render.cameras;
     cameras_.clear();
@@ -148,8 +148,10 @@ int ScenePass::draw_cameras(Scene& scene, const FrameTarget& target) {
     size_t first = 0;
     for (size_t i = 0; i < cameras_.size(); ++i)
         if (cameras_[i]->clearToSky) first = i;
+    poses_ = poses;
     for (size_t i = first; i < cameras_.size(); ++i)
         draw_camera(scene, *cameras_[i], target, i == first ? Background::Sky : Background::Keep);
+    poses_ = nullptr;
     return static_cast<int>(cameras_.size() - first);
 }
 
@@ -158,8 +160,11 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     const RenderLists& lists = scene.services().render;
     const WorldLook look = resolve_world_look(lists);
 
-    const glm::vec3 eye = camera.object().position();
-    const glm::quat turn = camera.object().rotation();
+    const DrawnPose seen_from = poses_ && camera.render_slot() >= 0
+                                    ? poses_->camera(static_cast<size_t>(camera.render_slot()), camera)
+                                    : pose_now(camera.object());
+    const glm::vec3 eye = seen_from.position;
+    const glm::quat turn = seen_from.rotation;
     const float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
     const glm::mat4 view = view_matrix(eye, turn);
     glm::mat4 projection = projection_matrix(camera.fieldOfView, aspect, camera.nearClip, camera.farClip);
@@ -283,16 +288,16 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
         if (!r->enabled()) continue;
         const Material& material = r->material();
         if (material.color.a <= 0.0f) continue;
+        const DrawnPose pose = drawn_mesh_pose(poses_, i, *r);
         if (r->mesh == SkinnedMesh::mesh_kind) {
-            skinned_.collect(*r, view, shadow);
+            skinned_.collect(*r, pose, view, shadow);
             continue;
         }
         const int mesh = meshes_.find(r->mesh);
         const BoundingSphere& bounds = meshes_.mesh(mesh).bounds;
-        const SceneObject& o = r->object();
-        const glm::vec3 position = o.position();
-        const glm::quat rotation = o.rotation();
-        const glm::vec3 scale = o.local_scale() * r->size;
+        const glm::vec3 position = pose.position;
+        const glm::quat rotation = pose.rotation;
+        const glm::vec3 scale = pose.scale * r->size;
         const glm::vec3 center = position + rotation * (bounds.center * scale);
         const float radius = bounds.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         const Instance instance = make_instance(position, rotation, scale, material.color);
@@ -365,10 +370,10 @@ void ScenePass::draw_texts(const RenderLists& lists, const Frustum& view, const 
         const TextMesh* t = lists.texts[i];
         if (!t->enabled() || t->text.empty()) continue;
         font_->layout(t->text, 1.0f, TextAlign::Center, layout_);
-        const SceneObject& o = t->object();
-        const glm::vec3 position = o.position();
-        const glm::quat rotation = o.rotation();
-        const glm::vec3 scale = o.local_scale() * t->characterSize;
+        const DrawnPose pose = drawn_text_pose(poses_, i, *t);
+        const glm::vec3 position = pose.position;
+        const glm::quat rotation = pose.rotation;
+        const glm::vec3 scale = pose.scale * t->characterSize;
         const float radius = 0.5f * std::hypot(layout_.width, layout_.height) *
                              std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         if (!view.intersects(position, radius)) continue;

@@ -13,6 +13,7 @@
 #include "platform/render/gl/skinned_pass.hpp"
 #include "platform/render/gl/texture_cache.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/pose_history.hpp"
 #include "platform/render/view_math.hpp"
 
 namespace st {
@@ -51,8 +52,9 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    /// The scene's drawing cameras in depth order; returns how many drew.
-    int draw_cameras(Scene& scene, const FrameTarget& target);
+    /// The scene's drawing cameras in depth order; returns how many drew. With `poses`, what is
+    /// on the render lists is drawn between its pose in the game frame before and now.
+    int draw_cameras(Scene& scene, const FrameTarget& target, const PoseHistory* poses = nullptr);
     void draw_camera(Scene& scene, Camera& camera, const FrameTarget& target, Background background);
 
 private:
@@ -106,6 +108,7 @@ private:
     size_t text_capacity_ = 0;
     InstanceBuffer shadow_instances_, opaque_instances_, transparent_instances_;
     SkinnedPass skinned_;  // the characters, bent by their bones
+    const PoseHistory* poses_ = nullptr;  // while draw_cameras draws between two game frames
 
     // Kept between frames so that drawing allocates nothing once warm.
     std::vector<Camera*> cameras_;

@@ -54,14 +54,14 @@ void SkinnedPass::clear() {
     casters_.clear();
 }
 
-void SkinnedPass::collect(MeshRenderer& r, const Frustum& view, const ShadowView* shadow) {
+void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow) {
     const SceneObject& o = r.object();
     const SkinnedMesh* skin = o.get<SkinnedMesh>();
     if (!skin || !skin->enabled() || !skin->mesh() || !skin->palette() || skin->part_mask() == 0) return;
     const SkinPalette& palette = *skin->palette();
-    const glm::vec3 position = o.position();
-    const glm::quat rotation = o.rotation();
-    const glm::vec3 scale = safe_scale(palette.root_scale * o.local_scale() * r.size);
+    const glm::vec3 position = pose.position;
+    const glm::quat rotation = pose.rotation;
+    const glm::vec3 scale = safe_scale(palette.root_scale * pose.scale * r.size);
     const glm::vec3 center = position + rotation * (palette.bounds.center * scale);
     const float radius = palette.bounds.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     glm::mat4 model = glm::mat4_cast(rotation);

@@ -17,6 +17,7 @@
 #include "platform/render/gl/program.hpp"
 #include "platform/render/gl/texture_cache.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/pose_history.hpp"
 #include "platform/render/skinned_mesh.hpp"
 #include "platform/render/view_math.hpp"
 
@@ -45,7 +46,7 @@ public:
     /// Forgets the last camera's pieces.
     void clear();
     /// Lists a skinned piece for this camera's view and the sun's shadow map.
-    void collect(MeshRenderer& renderer, const Frustum& view, const ShadowView* shadow);
+    void collect(MeshRenderer& renderer, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow);
     bool has_casters() const { return !casters_.empty(); }
     /// Draws the pieces seen, lit; the shadow map is bound on texture unit 1.
     void draw(const LitFrame& frame);
