@@ -11,6 +11,7 @@
 #include "hud_game.hpp"
 #include "missions/cubes/mission_building_cubes_controller.hpp"
 #include "platform/render/gl/gui_pass.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace st::test {
@@ -95,7 +96,10 @@ TEST_F(FindPyramidsBar, AShapeNotFoundOpensItsMapFromItsIconAndFromItsNameWithTh
         const SceneObject* shape = pc().action_instance(ActionMission::FindPyramids)->child(c.shape);
         ASSERT_NE(shape, nullptr);
         const SceneObject* ground = scene().find("Ground");
-        const auto frame = find_map::frame({ground->position().x, ground->position().z}, 110, false);
+        const MeshRenderer* ground_mesh = ground->get<MeshRenderer>();
+        ASSERT_NE(ground_mesh, nullptr);
+        const float half_side = 0.5f * std::max(ground_mesh->size.x, ground_mesh->size.z);
+        const auto frame = find_map::frame({ground->position().x, ground->position().z}, half_side, false);
         const GuiRect picture = find_map::picture_in_button(GuiRect{0, 72, 1280, 576}, false);
         const glm::vec2 at = find_map::place_on_picture(frame, {shape->position().x, shape->position().z});
         const auto r = rect_of(*pin);

@@ -71,11 +71,43 @@ protected:
     }
     std::vector<bool>& found() { return game.player().*GetParam().found; }
     /// Stands the player on the ground `distance` east of the shape's middle, facing it.
+    /// The player `distance` from the shape on its open side (a hiding place is screened on the
+    /// others), facing it: the first of east, west, north, south from where the line to the shape
+    /// meets nothing but the shape.
     void stand_beside(SceneObject& shape, float distance) {
         const glm::vec3 at = shape.position();
-        player().set_position({at.x + distance, -0.05f, at.z});
-        player().set_euler_angles({0, 270, 0});
+        PhysicsWorld& physics = *game.engine->scene().services().physics;
+        struct Side {
+            glm::vec3 towards;
+            float yaw;
+        };
+        const Side sides[] = {{{1, 0, 0}, 270}, {{-1, 0, 0}, 90}, {{0, 0, 1}, 180}, {{0, 0, -1}, 0}};
+        Side chosen = sides[0];
+        for (const Side& side : sides) {
+            // Level lines at the knees, the waist and the shoulders of a child walking up to it,
+            // down its middle and along both its sides.
+            bool open = true;
+            const glm::vec3 across{side.towards.z, 0, -side.towards.x};
+            for (float height : {0.3f, 0.9f, 1.5f})
+                for (float off : {-0.45f, 0.0f, 0.45f}) {
+                    const glm::vec3 from = at + side.towards * distance + across * off, to = at + across * off;
+                    const auto hit = physics.raycast({from.x, height, from.z}, {to.x, height, to.z});
+                    open = open && (!hit || hit->object == &shape || hit->object->parent() == &shape);
+                }
+            // And room to stand there.
+            const glm::vec3 stand = at + side.towards * distance;
+            open = open && physics.overlap_box({stand.x, 0.9f, stand.z}, {0.4f, 0.8f, 0.4f}).empty();
+            if (open) {
+                chosen = side;
+                break;
+            }
+        }
+        const glm::vec3 stand = at + chosen.towards * distance;
+        player().set_position({stand.x, -0.05f, stand.z});
+        player().set_euler_angles({0, chosen.yaw, 0});
+        approach_ = -chosen.towards;
     }
+    glm::vec3 approach_{-1, 0, 0};  // the way from the player's stand to the shape
     /// One take there: the rate limit's second has passed before the player goes.
     void take_beside(SceneObject& shape, float distance) {
         game.run_for(1.05);
@@ -182,14 +214,14 @@ TEST_P(FindMission, BumpingIntoEachShapeCollectsIt) {
         const float reach = shape->get<MeshRenderer>()->size.x / 2;
         stand_beside(*shape, reach + 1.5f);
         for (int k = 0; k < 40 && !found()[static_cast<size_t>(type)]; ++k) {
-            game.player().move_avatar({-0.1f, 0, 0});
+            game.player().move_avatar(approach_ * 0.1f);
             game.engine->frame();
         }
         EXPECT_TRUE(found()[static_cast<size_t>(type)]);
         EXPECT_EQ(game.spawns_of("FindExplosion").size(), static_cast<size_t>(type + 1));
         // Walking on into where it was: it is out of the way, and nothing happens again.
         for (int k = 0; k < 20; ++k) {
-            game.player().move_avatar({-0.1f, 0, 0});
+            game.player().move_avatar(approach_ * 0.1f);
             game.engine->frame();
         }
         EXPECT_EQ(game.spawns_of("FindExplosion").size(), static_cast<size_t>(type + 1));

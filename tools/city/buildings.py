@@ -2,7 +2,7 @@
 on the wall that faces the nearest street."""
 
 from .common import box_collider, mesh, obj, shape_obj
-from .places import GROUND_TOP_Y, STREETS
+from .places import ALL_STREETS, GROUND_TOP_Y
 
 # Buildings: centre (x, z), size (x, height, z), wall colour, roof colour, door colour.
 # Walls in sunny, friendly tints; roofs in warm clay and orange; doors that stand out from their wall.
@@ -38,7 +38,7 @@ def nearest_street_side(centre, size_x, size_z):
     """The wall of a building that faces its nearest street: (axis 'x' or 'z', sign)."""
     x, z = centre
     best = None
-    for _, (cx, cz), sx, sz in STREETS:
+    for _, (cx, cz), sx, sz in ALL_STREETS:
         gap_x = max(abs(cx - x) - (sx + size_x) / 2, 0.0)
         gap_z = max(abs(cz - z) - (sz + size_z) / 2, 0.0)
         # Only streets that run past the wall count: overlapping along one axis, apart along the other.

@@ -11,7 +11,8 @@ from .captions import caption
 from .characters import HEAD_CENTER, WALKER_SPEEDS, bone_anchor, humanoid_animator, skinned_piece
 from .common import RAINBOW, add, box_collider, mesh, num, obj, shape_obj, vec
 from .ground import PAVEMENT_WIDTH_M
-from .places import CITY_CENTRE, FOOTBALL_PLACE, GROUND_TOP_Y, PARK_CENTRE, PARK_SIZE, STREET_TOP_Y, STREETS
+from .places import (ALL_STREETS, CITY_CENTRE, FOOTBALL_PLACE, GROUND_TOP_Y, PARK_CENTRE, PARK_SIZE, STREET_TOP_Y, STREETS,
+                     UPTOWN_STREETS, street_crossings)
 
 # ---------------------------------------------------------------------------------------------
 # What the people say: voice lines in assets/voice/lines.json, rendered at build time. The
@@ -65,6 +66,10 @@ PARK_PATH_LANE_M = 0.5
 VERTICAL_STREETS = sorted(x for _, (x, _), sx, sz in STREETS if sz > sx)      # x of the streets along z
 HORIZONTAL_STREETS = sorted(z for _, (_, z), sx, sz in STREETS if sx > sz)    # z of the streets along x
 SOUTH_STREET_EAST_END = max(x + sx / 2 for _, (x, z), sx, sz in STREETS if sx > sz and z == HORIZONTAL_STREETS[0])
+UPTOWN_AVENUE_X = next(x for name, (x, _), _, _ in UPTOWN_STREETS if name == "Street_Uptown")
+UPTOWN_SOUTH_Z, UPTOWN_MIDDLE_Z, UPTOWN_HARBOUR_Z = (next(z for name, (_, z), _, _ in UPTOWN_STREETS if name == n)
+                                                     for n in ("Street_Uptown_South", "Street_Uptown_Middle",
+                                                               "Street_Harbour_West"))
 PARK_PATH_X = PARK_CENTRE[0] - 4.5       # the park's path (furniture.make_park)
 PARK_POND = (PARK_CENTRE[0] + 2.5, PARK_CENTRE[1] - 2.0)
 PARK_POND_KEEP_OUT_M = 7.8
@@ -74,7 +79,7 @@ def pavement_boxes():
     """(name, centre x, centre z, size x, size z) of the walkway along each side of each street:
     the pavement strips of ground.make_pavements, widened outwards."""
     boxes = []
-    for name, (x, z), sx, sz in STREETS:
+    for name, (x, z), sx, sz in ALL_STREETS:
         along_z = sz > sx
         half_road = (sx if along_z else sz) / 2
         width = PAVEMENT_WIDTH_M + WALKWAY_OUTER_MARGIN_M
@@ -138,6 +143,36 @@ def make_crossings():
     for s in stripes:
         s["components"][0]["castShadows"] = False
     return obj("Crossings", children=stripes)
+
+
+def make_uptown_crossings():
+    """Zebra stripes at uptown's junctions, across each road that runs on past the junction."""
+    stripes = []
+    white = (0.97, 0.97, 0.95)
+    old = set(street_crossings(STREETS))
+    for x0, x1, z0, z1 in street_crossings(ALL_STREETS):
+        if (x0, x1, z0, z1) in old:
+            continue
+        ends = []   # (centre of the crossing, whether walkers cross along z)
+        for _, (sx, sz), lx, lz in UPTOWN_STREETS + STREETS:
+            if lx > lz and abs(sz - (z0 + z1) / 2) < 0.1:       # the street along x through the junction
+                if sx - lx / 2 < x0 - 1:
+                    ends.append(((x0 - 0.8, (z0 + z1) / 2), True))
+                if sx + lx / 2 > x1 + 1:
+                    ends.append(((x1 + 0.8, (z0 + z1) / 2), True))
+            if lz > lx and abs(sx - (x0 + x1) / 2) < 0.1:       # the street along z
+                if sz - lz / 2 < z0 - 1:
+                    ends.append((((x0 + x1) / 2, z0 - 0.8), False))
+                if sz + lz / 2 > z1 + 1:
+                    ends.append((((x0 + x1) / 2, z1 + 0.8), False))
+        for (cx, cz), along_z in ends:
+            for i in range(10):
+                t = -4.5 + i
+                at, size = ((cx, cz + t), (2.2, 0.004, 0.5)) if along_z else ((cx + t, cz), (0.5, 0.004, 2.2))
+                stripe = shape_obj(f"Stripe_{len(stripes)}", "box", (at[0], STREET_TOP_Y + 0.002, at[1]), size, white)
+                stripe["components"][0]["castShadows"] = False
+                stripes.append(stripe)
+    return obj("CrossingsUptown", children=stripes)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -220,6 +255,9 @@ def circuits(lane):
         "HarbourStreet": along_street(west, east, zs[3], False, i),
         "CentreStreet": along_street(south, north, xs[1], True, i),
         "EastStreet": along_street(south, north, xs[2], True, i),
+        # Uptown: along its middle street from the west street to the avenue, and along the avenue.
+        "UptownMiddle": along_street(UPTOWN_AVENUE_X - i, xs[0] - i, UPTOWN_MIDDLE_Z, False, i),
+        "UptownAvenue": along_street(UPTOWN_SOUTH_Z - i, UPTOWN_HARBOUR_Z + i, UPTOWN_AVENUE_X, True, i),
     }
 
 
@@ -240,6 +278,8 @@ WALKERS = [
     ("HarbourStreet", 0, False, False, 1.3), ("HarbourStreet", 2, True, False, 1.4),
     ("CentreStreet", 1, False, False, 1.35), ("CentreStreet", 3, True, False, 1.5),
     ("EastStreet", 0, False, False, 1.3), ("EastStreet", 2, True, False, 1.2),
+    ("UptownMiddle", 0, False, False, 1.3), ("UptownMiddle", 2, True, True, 1.25),
+    ("UptownAvenue", 1, False, False, 1.35), ("UptownAvenue", 3, True, False, 1.3),
 ]
 WALKER_PITCH = (0.85, 1.25)
 
@@ -288,7 +328,7 @@ def make_walkers():
 
 
 # Groups of talkers on the grass beside the pavements: (centre x, z), how many.
-TALK_GROUPS = [((-16.0, 28.6), 3), ((52.5, 71.8), 2), ((9.2, 26.0), 3), ((-15.0, 109.2), 2), ((101.5, 47.0), 3)]
+TALK_GROUPS = [((-15.0, 21.0), 3), ((52.5, 71.8), 2), ((9.2, 26.0), 3), ((-15.0, 109.2), 2), ((101.5, 47.0), 3)]
 TALK_GROUP_RADIUS_M = 0.75
 
 
@@ -359,7 +399,7 @@ def make_city_life(world, clearance):
     talkers, next_look = make_talkers(len(WALKERS))
     talker_places = [(c["position"][0], c["position"][2]) for c in talkers["children"]]
     check_clear(clearance, talker_places, "a talker")
-    return [make_nav_mesh(), make_crossings(), make_routes(), make_walkers(), talkers, make_sitters(world, next_look)]
+    return [make_nav_mesh(), make_crossings(), make_uptown_crossings(), make_routes(), make_walkers(), talkers, make_sitters(world, next_look)]
 
 
 # ---------------------------------------------------------------------------------------------

@@ -8,9 +8,9 @@ from .common import add, box_collider, mesh, obj, shape_obj
 from .ground import PARK_GRASS, PAVEMENT, PAVEMENT_WIDTH_M, WATER
 from .missions.bowling import BOWLING_FREE_GROUND
 from .missions.marbles import GULOT_FREE_GROUND
-from .places import (BOAT_PLACE, BUILDING_CUBES_PLACE, FOOTBALL_PLACE, GROUND_TOP_Y,
-                     MOVIES_PLACES, PARK_CENTRE, PARK_SIZE, PRISM_SPOTS, PYRAMID_SPOTS, RUN_LENGTH_M, RUN_START,
-                     SHAPES_PLACE, SPAWN_CLEARANCE_M, SPAWN_POINTS, STATUE_PLACE, STREET_WIDTH_M, STREETS)
+from .places import (ALL_STREETS, BOAT_PLACE, BUILDING_CUBES_PLACE, FOOTBALL_PLACE, GROUND_TOP_Y,
+                     MOVIES_PLACES, PARK_CENTRE, PARK_SIZE, RUN_LENGTH_M, RUN_START, SHAPES_PLACE,
+                     SPAWN_CLEARANCE_M, SPAWN_POINTS, STATUE_PLACE, STREET_WIDTH_M, STREETS)
 
 
 class FreeGround:
@@ -18,6 +18,7 @@ class FreeGround:
 
     def __init__(self):
         self.zones = []   # (x0, x1, z0, z1)
+        self.road_zones = 0   # how many of the first zones are the streets with their pavements
 
     def keep(self, centre, size_x, size_z, margin=0.0):
         x, z = centre[0], centre[-1]
@@ -25,7 +26,7 @@ class FreeGround:
                            z - size_z / 2 - margin, z + size_z / 2 + margin))
 
     def free(self, x, z, radius):
-        if not (-98 < x < 118 and -88 < z < 128):
+        if not (-198 < x < 118 and -88 < z < 168):
             return False
         for x0, x1, z0, z1 in self.zones:
             if x0 - radius < x < x1 + radius and z0 - radius < z < z1 + radius:
@@ -35,8 +36,9 @@ class FreeGround:
 
 def city_free_ground():
     ground = FreeGround()
-    for _, (x, z), sx, sz in STREETS:
+    for _, (x, z), sx, sz in ALL_STREETS:
         ground.keep((x, z), sx, sz, PAVEMENT_WIDTH_M + 0.3)
+    ground.road_zones = len(ground.zones)
     for (x, z), (sx, _, sz), *_ in BUILDINGS:
         ground.keep((x, z), sx, sz, 2.0)
     ground.keep(SHAPES_PLACE, 30, 24, 1.0)
@@ -48,7 +50,7 @@ def city_free_ground():
     ground.keep(BUILDING_CUBES_PLACE, 16, 16)
     ground.keep(STATUE_PLACE, 6, 6)
     ground.keep((-50, 117), 60, 14, 2.0)   # the lake
-    for spot in MOVIES_PLACES + PYRAMID_SPOTS + PRISM_SPOTS:
+    for spot in MOVIES_PLACES:
         ground.keep(spot, 5, 5)
     return ground
 
@@ -74,12 +76,12 @@ def tree(name, x, z, k, clearance, blossom=False):
                children=[crown])
 
 
-def street_tree_spots(ground):
+def street_tree_spots(ground, streets=STREETS):
     """Every so often along both sides of each street, on the grass just past the pavement."""
     spots = []
     offset = STREET_WIDTH_M / 2 + PAVEMENT_WIDTH_M + 1.9
     step = 20.0
-    for _, (x, z), sx, sz in STREETS:
+    for _, (x, z), sx, sz in streets:
         along_z = sz > sx
         length = sz if along_z else sx
         count = int(length // step)

@@ -1,7 +1,7 @@
 """The ground of the city: the grass, the shapes plaza, the lake, the streets and their pavements."""
 
 from .common import box_collider, mesh, obj, shape_obj
-from .places import GROUND_TOP_Y, SHAPES_PLACE, STREET_TOP_Y, STREETS
+from .places import ALL_STREETS, GROUND_TOP_Y, SHAPES_PLACE, STREET_TOP_Y
 
 # Colours of the ground.
 GRASS = (0.45, 0.78, 0.34)
@@ -14,9 +14,12 @@ WATER = (0.25, 0.62, 0.95)
 
 def make_ground():
     return [
-        obj("Ground", position=(10, GROUND_TOP_Y - 0.5, 20),
-            components=[mesh("box", (220, 1, 220), GRASS, shadows=False),
-                        box_collider((220, 1, 220))]),
+        # The old town (x from -100) and uptown west of it. The navigation mesh is built in tiles
+        # of 9.6 m from the ground's corner: uptown adds whole tiles, so the old town's tiles are
+        # cut exactly as before and its walkers' ways stay the same.
+        obj("Ground", position=(-42.8, GROUND_TOP_Y - 0.5, 40),
+            components=[mesh("box", (325.6, 1, 260), GRASS, shadows=False),
+                        box_collider((325.6, 1, 260))]),
         obj("ShapesPlaza", position=(SHAPES_PLACE[0], STREET_TOP_Y + 0.001, SHAPES_PLACE[2]),
             components=[mesh("box", (30, 0.012, 24), (0.96, 0.88, 0.72), shadows=False)]),
         obj("Lake", position=(-50, GROUND_TOP_Y + 0.004, 117),
@@ -29,7 +32,7 @@ def make_streets():
     return [obj(name, position=(x, STREET_TOP_Y - thickness / 2, z),
                 components=[mesh("box", (sx, thickness, sz), ASPHALT, shadows=False),
                             box_collider((sx, thickness, sz))])
-            for name, (x, z), sx, sz in STREETS]
+            for name, (x, z), sx, sz in ALL_STREETS]
 
 
 def make_pavements():
@@ -38,7 +41,7 @@ def make_pavements():
     top = (GROUND_TOP_Y + STREET_TOP_Y) / 2
     thickness = 0.004
     strips = []
-    for name, (x, z), sx, sz in STREETS:
+    for name, (x, z), sx, sz in ALL_STREETS:
         along_z = sz > sx
         for side in (-1, 1):
             if along_z:

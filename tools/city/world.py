@@ -6,10 +6,12 @@ from .city_life import make_city_life
 from .common import obj, shape_obj
 from .furniture import city_free_ground, make_benches_and_flowers, make_lamps, make_park, make_trees
 from .ground import make_ground, make_pavements, make_streets
+from .hiding import make_hiding_nooks
 from .missions.bowling import bowling_places
 from .missions.marbles import gulot_places
 from .places import MOVIES_PLACES, PARK_CENTRE, PARK_SIZE, SHAPES_PLACE
 from .shell import make_game_controller
+from .uptown import make_uptown_buildings, make_uptown_furniture
 
 
 def make_light_and_sky():
@@ -54,8 +56,12 @@ def make_world(clearance, texts):
     world.append(make_pavements())
     world.append(make_park(clearance, ground))
     ground.keep(PARK_CENTRE, *PARK_SIZE)
+    world.append(make_uptown_buildings(clearance, ground))
     world += make_benches_and_flowers(clearance, ground)
-    world.append(make_trees(clearance, ground))
+    world.append(make_hiding_nooks(clearance, ground))
+    trees = make_trees(clearance, ground)
+    world.append(trees)
     world.append(make_lamps(clearance, ground))
+    world += make_uptown_furniture(clearance, ground, texts, len(trees["children"]))
     world += make_city_life(world, clearance)
     return world

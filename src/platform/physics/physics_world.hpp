@@ -19,7 +19,8 @@
 #include <cstddef>
 #include <glm/vec3.hpp>
 #include <memory>
-
+#include <optional>
+#include <vector>
 
 namespace st {
 
@@ -46,6 +47,19 @@ public:
     bool has_body(const SceneObject& object);
     /// How many objects have a body or trigger in the world.
     size_t body_count();
+
+    // Queries on the solid colliders as they stand now (triggers are not met).
+    struct RayHit {
+        SceneObject* object = nullptr;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};
+        float distance = 0;  // from the ray's start, in metres
+    };
+    /// The nearest solid collider on the segment from `from` to `to`; none when it is clear.
+    std::optional<RayHit> raycast(const glm::vec3& from, const glm::vec3& to);
+    /// The objects whose solid colliders reach into the unturned box of half size `half_extents`
+    /// at `centre`, in no set order (each once).
+    std::vector<SceneObject*> overlap_box(const glm::vec3& centre, const glm::vec3& half_extents);
 
     // Called by the physics components.
     /// A physics component of `object` started, was enabled or disabled, or its object was

@@ -21,9 +21,8 @@ from .marbles import make_explosion, sphere_directions
 
 # The first hiding place of each type, and with it the height of the middle of the shape at all
 # four (the components' tables hold the other places).
-PYRAMID_FIRST_PLACES = [(-20.236, 2.062, 30.238), (43.91, 1.59, 18.35), (41.45, 1.54, -27.62), (-16.82, 1.53, -30.18)]
-PRISM_FIRST_PLACES = [(-94.84373, 1.00526, 141.5448), (-148.6837, 1.01526, -51.82521), (-138.1837, 1.05526, 50.30479),
-                      (-171.9937, 1.12526, -48.38521)]
+PYRAMID_FIRST_PLACES = [row[0] for row in PYRAMID_SPOTS]
+PRISM_FIRST_PLACES = [row[0] for row in PRISM_SPOTS]
 FIND_NAMES = ["Triangular", "Square", "Pentagonal", "Hexagonal"]
 BASE_SIDES = [3, 4, 5, 6]
 
