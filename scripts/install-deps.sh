@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox python3 fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
   dpkg-dev file desktop-file-utils appstream
+  clang libclang-rt-14-dev strace
 )
 
 missing=()

@@ -147,5 +147,10 @@ int main(int argc, char** argv) {
             status = status ? status : 2;
         }
     }
+    std::string trace_error;
+    if (!engine.shut_down(trace_error)) {
+        std::fprintf(stderr, "shapetown: %s\n", trace_error.c_str());
+        status = status ? status : 2;
+    }
     return status;
 }

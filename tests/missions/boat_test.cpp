@@ -253,6 +253,7 @@ protected:
         game->ButtonUp = SceneRef(up);
         game->ButtonDown = SceneRef(down);
         game->Construction = SceneRef(lift);
+        lift_at_start = SceneRef(lift);
         game->missionDescriptionPlayed = true;  // not the matter here
         run_frames(2);
     }
@@ -265,6 +266,7 @@ protected:
     int plays() const { return static_cast<int>(events_of("play").size()); }
 
     SceneObject *up = nullptr, *down = nullptr, *lift = nullptr, *player = nullptr;
+    SceneRef lift_at_start;  // a raw pointer to the lift dangles once it is removed
     AudioSource* source = nullptr;
     MissionBoatController* game = nullptr;
 };
@@ -315,7 +317,7 @@ TEST_F(BoatButtons, TwoTakesRaiseTheLiftTwiceAsFastAndEveryMoveStopsAtTheTop) {
 TEST_F(BoatButtons, AtTheBottomTheLiftIsRemovedAndNoSpareMeansItIsGoneForGood) {
     take_at({6, 0, 1});
     run_seconds(3);
-    EXPECT_EQ(lift->alive(), false);
+    EXPECT_FALSE(lift_at_start.alive()) << "the lift is gone";
     EXPECT_FALSE(game->Construction.alive());
     const int before = plays();
     take_at({0, 0, 1});

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include "platform/scene/field_access.hpp"
 #include "platform/scene/scene.hpp"
@@ -59,13 +59,26 @@ nlohmann::ordered_json dump_state(Scene& scene) {
 }
 
 bool write_dump(Scene& scene, const std::filesystem::path& file, std::string& error) {
-    std::ofstream out(file);
+    const std::string text = dump_state(scene).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    std::FILE* out = std::fopen(file.c_str(), "w");
     if (!out) {
         error = "cannot write the dump file " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    out << dump_state(scene).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    return static_cast<bool>(out);
+    // A full disk shows only at the flush or the close: each is checked, so a dump that did not
+    // reach the disk is never taken for one that did.
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    int write_errno = errno;
+    if (std::fclose(out) != 0 && written) {
+        written = false;
+        write_errno = errno;
+    }
+    if (!written) {
+        error = "cannot write the dump file " + file.string() + ": " + std::strerror(write_errno ? write_errno : EIO);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace st

@@ -48,6 +48,11 @@ Engine::~Engine() {
     scene_.reset();  // components first: they may still reach the services while going
 }
 
+bool Engine::shut_down(std::string& trace_error) {
+    scene_.reset();
+    return trace_.close(trace_error);
+}
+
 void Engine::frame() {
     // Frame n starts at n / fps seconds, rounded down to whole microseconds: no drift at any fps.
     const int fps = config_.fps > 0 ? config_.fps : 60;

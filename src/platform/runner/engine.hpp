@@ -90,6 +90,9 @@ public:
     /// Frames until `seconds` of unscaled time have passed or the game quits.
     void run_for(double seconds);
     bool quit_requested() const { return device_.quit_requested(); }
+    /// The last call: destroys the scene (its components may still trace as they go), then closes
+    /// the trace. False with one line in `trace_error` when some of the trace never reached its file.
+    bool shut_down(std::string& trace_error);
 
 private:
     EngineConfig config_;

@@ -1,6 +1,7 @@
 // Turns the runner's command line into Options, refusing anything it cannot honour with one clear line.
 #include "platform/runner/options.hpp"
 #include "platform/runner/parse_number.hpp"
+#include "platform/services/printable_text.hpp"
 
 #include <cassert>
 #include <charconv>
@@ -137,10 +138,11 @@ const OptionSpec* find_spec(std::string_view name) {
     return nullptr;
 }
 
+// The message quotes the arguments as given: a control byte in them is shown escaped.
 std::string fail(std::string_view message) {
     std::string line(program_name);
     line += ": ";
-    line += message;
+    line += printable(message);
     return line;
 }
 

@@ -1,6 +1,7 @@
 // Reads the runner's input script line by line, checking each command's words and ranges.
 #include "platform/runner/script.hpp"
 #include "platform/runner/parse_number.hpp"
+#include "platform/services/printable_text.hpp"
 
 #include <array>
 #include <cerrno>
@@ -273,7 +274,8 @@ ScriptResult parse_script(std::string_view text, const std::string& file_name) {
             previous_time_text = words[0];
             result.commands.push_back(std::move(command));
         } catch (const LineError& error) {
-            return {{}, file_name + ":" + std::to_string(line_number) + ": " + error.message};
+            // The message quotes the line's own words: a control byte in them is shown escaped.
+            return {{}, printable(file_name + ":" + std::to_string(line_number) + ": " + error.message)};
         }
     }
     return result;

@@ -8,6 +8,7 @@
 #include "platform/runner/engine.hpp"
 #include "platform/scene/euler.hpp"
 #include "platform/scene/field_access.hpp"
+#include "platform/services/printable_text.hpp"
 
 namespace st {
 
@@ -20,7 +21,7 @@ void ScriptPlayer::feed() {
         const ScriptCommand& c = commands_[next_++];
         std::string problem = run(c);
         if (!problem.empty()) {
-            error_ = file_ + ":" + std::to_string(c.line) + ": " + problem;
+            error_ = printable(file_ + ":" + std::to_string(c.line) + ": " + problem);
             engine_.trace().log(error_);
         }
     }
@@ -107,7 +108,7 @@ std::string ScriptPlayer::run(const ScriptCommand& c) {
         }
         case K::Dump: {
             std::string problem;
-            if (!write_dump(scene, c.name, problem)) return problem;
+            if (!write_dump(scene, c.name, problem)) return problem.empty() ? "cannot write the dump file " + c.name : problem;
             return {};
         }
         case K::Screenshot:

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/input/sdl_input.hpp"
 #include "platform/render/gl_renderer.hpp"
@@ -30,6 +31,10 @@ void print_frame_stats(const FrameLoopStats& stats, double real_s) {
 int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions& options) {
     // Offscreen needs no display: SDL's offscreen driver renders on EGL underneath.
     if (options.offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Mesa keeps compiled shaders in ~/.cache unless told otherwise: the game writes only into its
+    // own data folder, so the cache goes there (a player's own setting wins).
+    const std::filesystem::path shader_cache = engine.prefs().file().parent_path() / "shader-cache";
+    ::setenv("MESA_SHADER_CACHE_DIR", std::filesystem::absolute(shader_cache).c_str(), 0);
     WindowOptions window_options;
     window_options.width = options.width;
     window_options.height = options.height;

@@ -1,10 +1,14 @@
 #include "platform/scene/scene_file.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "platform/scene/euler.hpp"
+#include "platform/services/printable_text.hpp"
+#include "platform/services/regular_file.hpp"
 
 namespace st {
 namespace {
@@ -18,10 +22,70 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-std::string show(const json& value) {
-    std::string s = value.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+constexpr size_t excerpt_chars = 60;
+
+// Appends a short excerpt of `value` to `out` in the compact form of json::dump, stopping once
+// `out` is past the excerpt's length: a message never serialises a whole value, however large or
+// deep it is.
+void append_excerpt(const json& value, std::string& out, int depth) {
+    if (out.size() > excerpt_chars) return;
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const json head = text.size() > excerpt_chars ? text.substr(0, excerpt_chars) : text;
+        out += head.dump(-1, ' ', false, json::error_handler_t::replace);
+    } else if (value.is_array() || value.is_object()) {
+        const bool object = value.is_object();
+        out += object ? '{' : '[';
+        if (depth >= 3 && !value.empty()) out += "...";
+        else {
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (out.size() > excerpt_chars) {
+                    out += ",...";
+                    break;
+                }
+                if (!first) out += ',';
+                first = false;
+                if (object) out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace) + ':';
+                append_excerpt(it.value(), out, depth + 1);
+            }
+        }
+        out += object ? '}' : ']';
+    } else if (value.is_number_float() && !std::isfinite(value.get<double>())) {
+        out += "a number too large for a double";
+    } else {
+        out += value.dump();
+    }
 }
+
+// A name, key or path from the file as a message quotes it: control bytes escaped, then cut short
+// in the middle when long.
+std::string cut(std::string_view raw, size_t most = 80) {
+    const std::string shown = printable(raw);
+    const std::string_view text = shown;
+    if (text.size() <= most) return shown;
+    return std::string(text.substr(0, most / 2 - 2)) + "..." + std::string(text.substr(text.size() - (most / 2 - 2)));
+}
+
+std::string show(const json& value) {
+    std::string s;
+    append_excerpt(value, s, 0);
+    return s.size() > excerpt_chars ? s.substr(0, excerpt_chars - 3) + "..." : s;
+}
+
+// Arrays and objects may nest this deep; the city needs 14. Anything deeper is refused before it
+// is built, so neither the parser nor the loader can run out of stack.
+constexpr int max_nesting = 100;
+
+// Objects may stand this many levels deep under "children" (the city needs 5). Also holds for a
+// document built in memory, which never went through the parser's limit.
+constexpr int max_object_depth = 40;
+
+// A scene file larger than this is no scene (the city is about 1 MB).
+constexpr size_t max_scene_file_bytes = 64u << 20;
+
+// The largest magnitude a float field holds; a larger number would silently become infinite.
+constexpr double float_limit = std::numeric_limits<float>::max();
 
 /// One component waiting for its fields, once every object of the file exists.
 struct PendingFields {
@@ -40,7 +104,7 @@ public:
         if (!doc.is_object()) fail("", "the file must hold a JSON object with \"assets\", \"templates\" and \"world\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "assets" && it.key() != "templates" && it.key() != "world")
-                fail("", "unknown section \"" + it.key() + "\"; expected \"assets\", \"templates\" or \"world\"");
+                fail("", "unknown section \"" + cut(it.key()) + "\"; expected \"assets\", \"templates\" or \"world\"");
         if (doc.contains("assets")) load_assets(doc["assets"]);
 
         // Every object first, so references may point forwards.
@@ -78,14 +142,14 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw SceneFileError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+        throw SceneFileError(printable(cut(file_, 200) + ": " + (where.empty() ? "" : cut(where, 160) + ": ") + what));
     }
 
     void load_assets(const json& assets) {
         if (!assets.is_object()) fail("assets", "expected an object with \"clips\" and \"textures\"");
         for (auto it = assets.begin(); it != assets.end(); ++it) {
             const bool clips = it.key() == "clips";
-            if (!clips && it.key() != "textures") fail("assets", "unknown kind \"" + it.key() + "\"; expected \"clips\" or \"textures\"");
+            if (!clips && it.key() != "textures") fail("assets", "unknown kind \"" + cut(it.key()) + "\"; expected \"clips\" or \"textures\"");
             if (!it.value().is_array()) fail("assets/" + it.key(), "expected an array of names or {\"name\": ...} objects");
             for (size_t i = 0; i < it.value().size(); ++i) {
                 const json& a = it.value()[i];
@@ -97,10 +161,11 @@ private:
                     for (auto f = a.begin(); f != a.end(); ++f) {
                         if (f.key() == "name" && f.value().is_string()) name = f.value();
                         else if (f.key() == "file" && f.value().is_string()) file = f.value();
-                        else if (clips && f.key() == "seconds" && f.value().is_number() && f.value().get<double>() > 0)
+                        else if (clips && f.key() == "seconds" && f.value().is_number() && f.value().get<double>() > 0 &&
+                                 std::isfinite(f.value().get<double>()))
                             seconds = f.value();
                         else if (clips && f.key() == "caption" && f.value().is_string()) caption = f.value();
-                        else fail(where, "unexpected \"" + f.key() + "\": " + show(f.value()) +
+                        else fail(where, "unexpected \"" + cut(f.key()) + "\": " + show(f.value()) +
                                              (clips ? "; a clip has \"name\", \"file\", \"seconds\" (above 0) and \"caption\""
                                                     : "; a texture has \"name\" and \"file\""));
                     }
@@ -112,14 +177,23 @@ private:
         }
     }
 
-    static glm::vec3 vec3_of(const json& v, bool& ok) {
+    static bool fits_float(const json& x) { return std::abs(x.get<double>()) <= float_limit; }
+
+    /// [x, y, z]; `ok` says whether it has that shape. A number too large for a float is an error
+    /// of its own, naming the field.
+    glm::vec3 vec3_of(const json& v, bool& ok, const std::string& where, const std::string& field) const {
         ok = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
-        return ok ? glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : glm::vec3(0.0f);
+        if (!ok) return glm::vec3(0.0f);
+        if (!fits_float(v[0]) || !fits_float(v[1]) || !fits_float(v[2]))
+            fail(where, field + ": " + show(v) + " is out of range (each number must fit a float)");
+        return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
     }
 
     void build(SceneObject& object, const json& spec, const std::string& where, std::vector<SceneObject*> tree_roots,
-               bool in_template) {
+               bool in_template, int depth = 1) {
         if (!spec.is_object()) fail(where, "expected an object, got " + show(spec));
+        if (depth > max_object_depth)
+            fail(where, "objects nest deeper than " + std::to_string(max_object_depth) + " levels of \"children\"");
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             const std::string& key = it.key();
             const json& v = it.value();
@@ -134,16 +208,16 @@ private:
                 if (!v.is_boolean()) fail(where, "\"active\" expects true or false, got " + show(v));
                 object.set_active(v.get<bool>());
             } else if (key == "position") {
-                object.set_local_position(vec3_of(v, ok));
+                object.set_local_position(vec3_of(v, ok, where, "\"position\""));
                 if (!ok) fail(where, "\"position\" expects [x, y, z], got " + show(v));
             } else if (key == "rotation") {
-                object.set_local_euler_angles(vec3_of(v, ok));
+                object.set_local_euler_angles(vec3_of(v, ok, where, "\"rotation\""));
                 if (!ok) fail(where, "\"rotation\" expects Euler angles [x, y, z] in degrees, got " + show(v));
             } else if (key == "scale") {
-                object.set_local_scale(vec3_of(v, ok));
+                object.set_local_scale(vec3_of(v, ok, where, "\"scale\""));
                 if (!ok) fail(where, "\"scale\" expects [x, y, z], got " + show(v));
             } else if (key != "components" && key != "children") {
-                fail(where, "unknown key \"" + key + "\"; an object has name, tag, active, position, rotation, scale, components, children");
+                fail(where, "unknown key \"" + cut(key) + "\"; an object has name, tag, active, position, rotation, scale, components, children");
             }
         }
         if (spec.contains("components")) add_components(object, spec["components"], where, tree_roots);
@@ -155,7 +229,7 @@ private:
                 std::string name = c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>()
                                                                                                  : "Object";
                 SceneObject& child = in_template ? scene_.create_in_template(name, object) : scene_.create(name, &object);
-                build(child, c, where + "/" + name, tree_roots, in_template);
+                build(child, c, where + "/" + name, tree_roots, in_template, depth + 1);
             }
         }
     }
@@ -167,15 +241,15 @@ private:
             if (!c) {
                 std::string known;
                 for (const auto& n : registry_.names()) known += (known.empty() ? "" : ", ") + n;
-                fail(where, label + ": no component type is named \"" + type + "\"; known types: " + known);
+                fail(where, label + ": no component type is named \"" + cut(type) + "\"; known types: " + known);
             }
             Component* raw = object.add_component(std::move(c));
             pending_.push_back({raw, &fields, where + ": " + label, tree_roots});
         };
         if (list.is_object()) {
             for (auto it = list.begin(); it != list.end(); ++it) {
-                if (!it.value().is_object()) fail(where, "components." + it.key() + ": expected an object of fields, got " + show(it.value()));
-                add(it.key(), it.value(), it.key());
+                if (!it.value().is_object()) fail(where, "components." + cut(it.key()) + ": expected an object of fields, got " + show(it.value()));
+                add(it.key(), it.value(), cut(it.key()));
             }
         } else if (list.is_array()) {
             for (size_t i = 0; i < list.size(); ++i) {
@@ -183,7 +257,7 @@ private:
                 const std::string label = "components[" + std::to_string(i) + "]";
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     fail(where, label + ": expected an object with a \"type\", got " + show(c));
-                add(c["type"].get<std::string>(), c, label + " (" + c["type"].get<std::string>() + ")");
+                add(c["type"].get<std::string>(), c, label + " (" + cut(c["type"].get<std::string>()) + ")");
             }
         } else {
             fail(where, "\"components\" expects an array of {\"type\": ...} objects, got " + show(list));
@@ -228,7 +302,7 @@ private:
         if (in_world) path.erase(0, 1);
         SceneObject* o = find_in_tree(in_world ? world_roots_ : p.tree_roots, path);
         if (!o)
-            fail(p.where, field + ": no object \"" + path + "\" in " +
+            fail(p.where, field + ": no object \"" + cut(path) + "\" in " +
                               (in_world ? "the world" : p.tree_roots.size() == 1 && p.tree_roots[0]->is_template() ? "this template" : "the world"));
         return SceneRef(o);
     }
@@ -239,7 +313,7 @@ private:
             fail(p.where, field + ": expected \"#Name\" of a template, or null, got " + show(v));
         const std::string name = v.get<std::string>().substr(1);
         TemplateRef t = scene_.find_template(name);
-        if (!t.valid()) fail(p.where, field + ": no template is named \"" + name + "\"");
+        if (!t.valid()) fail(p.where, field + ": no template is named \"" + cut(name) + "\"");
         return t;
     }
 
@@ -252,7 +326,7 @@ private:
         if constexpr (clip) a = scene_.assets().clip(v.get<std::string>());
         else a = scene_.assets().texture(v.get<std::string>());
         if (!a.valid())
-            fail(p.where, field + ": no " + (clip ? "audio clip" : "texture") + " named \"" + v.get<std::string>() +
+            fail(p.where, field + ": no " + (clip ? "audio clip" : "texture") + " named \"" + cut(v.get<std::string>()) +
                               "\" is declared under assets/" + (clip ? "clips" : "textures"));
         return a;
     }
@@ -278,7 +352,13 @@ private:
             const Loader& L = loader_;
             auto number = [&](const json& x, const std::string& f) -> double {
                 if (!x.is_number()) L.fail(p_.where, f + ": expected a number, got " + show(x));
+                if (!std::isfinite(x.get<double>())) L.fail(p_.where, f + ": expected a finite number, got " + show(x));
                 return x.get<double>();
+            };
+            auto single = [&](const json& x, const std::string& f) -> float {
+                const double d = number(x, f);
+                if (std::abs(d) > float_limit) L.fail(p_.where, f + ": " + show(x) + " is out of range (the number must fit a float)");
+                return static_cast<float>(d);
             };
             auto text = [&](const json& x, const std::string& f) -> std::string {
                 if (!x.is_string()) L.fail(p_.where, f + ": expected a text, got " + show(x));
@@ -294,7 +374,7 @@ private:
             };
             auto point = [&](const json& x, const std::string& f) -> glm::vec3 {
                 bool ok;
-                glm::vec3 r = vec3_of(x, ok);
+                glm::vec3 r = L.vec3_of(x, ok, p_.where, f);
                 if (!ok) L.fail(p_.where, f + ": expected [x, y, z], got " + show(x));
                 return r;
             };
@@ -304,7 +384,7 @@ private:
                                *b = v.get<bool>();
                            },
                            [&](int* i) { *i = whole(v, name); },
-                           [&](float* f) { *f = static_cast<float>(number(v, name)); },
+                           [&](float* f) { *f = single(v, name); },
                            [&](double* d) { *d = number(v, name); },
                            [&](std::string* s) { *s = text(v, name); },
                            [&](glm::vec3* p) { *p = point(v, name); },
@@ -316,7 +396,7 @@ private:
                                if (!o.alive()) return;
                                for (auto& comp : o->components())
                                    if (c.accepts(comp.get())) return void(c.assign(comp.get()));
-                               L.fail(p_.where, name + ": the object \"" + o->name() + "\" has no " + c.type_name);
+                               L.fail(p_.where, name + ": the object \"" + cut(o->name()) + "\" has no " + c.type_name);
                            },
                            [&](AudioClipRef* a) { *a = L.asset_ref<AudioClip>(v, p_, name); },
                            [&](TextureRef* a) { *a = L.asset_ref<Texture>(v, p_, name); },
@@ -331,7 +411,7 @@ private:
                                }
                            },
                            [&](std::vector<float>* out) {
-                               L.list(v, *out, p_, name, [&](const json& x, const std::string& f) { return static_cast<float>(number(x, f)); });
+                               L.list(v, *out, p_, name, single);
                            },
                            [&](std::vector<std::string>* out) { L.list(v, *out, p_, name, text); },
                            [&](std::vector<glm::vec3>* out) { L.list(v, *out, p_, name, point); },
@@ -364,7 +444,7 @@ private:
             if (std::find(visitor.seen.begin(), visitor.seen.end(), it.key()) == visitor.seen.end()) {
                 std::string known;
                 for (const auto& n : visitor.seen) known += (known.empty() ? "" : ", ") + n;
-                fail(p.where, "unknown field \"" + it.key() + "\"; its fields are " + (known.empty() ? "(none)" : known));
+                fail(p.where, "unknown field \"" + cut(it.key()) + "\"; its fields are " + (known.empty() ? "(none)" : known));
             }
         }
     }
@@ -384,23 +464,44 @@ void load_scene_json(Scene& scene, const ComponentRegistry& registry, const nloh
 }
 
 void load_scene_file(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        throw SceneFileError(file.string() + ": is a folder; expected a scene file (.json)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneFileError(file.string() + ": cannot be read (missing, or no permission)");
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SceneFileError(file.string() + ": cannot be read");
+    using Outcome = RegularFileRead::Outcome;
+    std::string content;
+    const RegularFileRead read = read_regular_file(file, max_scene_file_bytes, content);
+    if (read.outcome == Outcome::Missing)
+        throw SceneFileError(printable(file.string()) + ": cannot be read (missing, or no permission)");
+    if (read.outcome == Outcome::NotRegular && std::filesystem::is_directory(file))
+        throw SceneFileError(printable(file.string()) + ": is a folder; expected a scene file (.json)");
+    if (read.outcome != Outcome::Read) throw SceneFileError(printable(file.string()) + ": " + read.problem);
+    load_scene_text(scene, registry, content, file.string());
+}
+
+void load_scene_text(Scene& scene, const ComponentRegistry& registry, std::string_view content, const std::string& file_name) {
+    // The parser would take a NUL byte for the end of the text and ignore what follows.
+    if (const size_t nul = content.find('\0'); nul != std::string::npos) {
+        const long line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(nul), '\n');
+        throw SceneFileError(printable(file_name) + ":" + std::to_string(line) + ": not valid JSON (a NUL byte at offset " +
+                             std::to_string(nul) + ")");
+    }
     json document;
     try {
-        document = json::parse(content);
+        const json::parser_callback_t refuse_deep = [&](int depth, json::parse_event_t event, json&) {
+            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) && depth >= max_nesting)
+                throw SceneFileError(printable(file_name) + ": arrays and objects nest deeper than " +
+                                     std::to_string(max_nesting) + " levels; a scene needs far fewer");
+            return true;
+        };
+        document = json::parse(content, refuse_deep);
     } catch (const json::parse_error& e) {
         // nlohmann reports the offset just past the offending character; people want its line.
         const size_t upto = std::min(content.size(), e.byte > 0 ? static_cast<size_t>(e.byte - 1) : size_t{0});
         const long line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(upto), '\n');
-        throw SceneFileError(file.string() + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")");
+        // Its message quotes the token read last, which may be the rest of the file.
+        throw SceneFileError(printable(file_name + ":" + std::to_string(line) + ": not valid JSON (") + cut(e.what(), 240) + ")");
+    } catch (const json::exception& e) {
+        // A number beyond a double ("1e999") is refused by the parser as out of range.
+        throw SceneFileError(printable(file_name + ": not valid JSON (") + cut(e.what(), 240) + ")");
     }
-    load_scene_json(scene, registry, document, file.string());
+    load_scene_json(scene, registry, document, file_name);
 }
 
 }  // namespace st

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/scene/component_registry.hpp"
 #include "platform/scene/scene.hpp"
@@ -33,7 +34,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A scene file is read only when it is a regular file of at most 64 MB; arrays and objects may
+// nest at most 100 levels deep, objects under "children" at most 40.
 void load_scene_file(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file);
+// The file's text, already read; file_name only appears in messages.
+void load_scene_text(Scene& scene, const ComponentRegistry& registry, std::string_view text, const std::string& file_name);
 void load_scene_json(Scene& scene, const ComponentRegistry& registry, const nlohmann::json& document,
                      const std::string& file_name);
 

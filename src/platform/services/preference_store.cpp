@@ -2,6 +2,7 @@
 #include "platform/services/preference_store.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/services/data_folder.hpp"
+#include "platform/services/regular_file.hpp"
 
 namespace st {
 
@@ -36,33 +38,15 @@ std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 std::string errno_text(int error_number) { return std::strerror(error_number); }
 
-// Reads the whole file. Returns false with errno-style `error_number` when it cannot.
-bool read_all(const fs::path& file, std::string* bytes, int* error_number) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error_number = errno;
-        return false;
-    }
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            *error_number = errno;
-            ::close(fd);
-            return false;
-        }
-        bytes->append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return true;
-}
-
 // Checks the file's text is a JSON object of int values. Returns the values, or an empty
 // optional and what was wrong in `reason`.
 std::optional<std::map<std::string, int, std::less<>>> parse_store(const std::string& bytes,
                                                                      std::string* reason) {
+    // The parser takes a NUL byte for the end of the text: what follows it would pass unseen.
+    if (bytes.find('\0') != std::string::npos) {
+        *reason = "a NUL byte in it";
+        return std::nullopt;
+    }
     nlohmann::json document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         *reason = "not valid JSON";
@@ -118,8 +102,33 @@ PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
             return;
         }
     }
+    lock_folder();
     load();
-    remove_stale_temp_files();
+    if (saves_) remove_stale_temp_files();
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (folder_lock_fd_ >= 0) ::close(folder_lock_fd_);  // gives the lock back
+}
+
+void PreferenceStore::lock_folder() {
+    // The folder itself is locked, so no lock file is left behind. A folder that cannot be opened
+    // is no folder anyone can write to either: the writes will say so.
+    const fs::path folder = folder_of(file_);
+    folder_lock_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_lock_fd_ < 0) return;
+    while (::flock(folder_lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            saves_ = false;
+            std::cerr << "shapetown: another copy of the game is using the data folder " << quoted(folder)
+                      << "; this one will not save progress\n";
+        }
+        // Any other answer (a file system without locks): carry on as the only copy.
+        ::close(folder_lock_fd_);
+        folder_lock_fd_ = -1;
+        return;
+    }
 }
 
 bool PreferenceStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -133,7 +142,7 @@ void PreferenceStore::set(std::string_view key, int value) {
     std::string key_text(key);
     values_.insert_or_assign(key_text, value);
     std::string error;
-    if (!write_file(&error)) warn_write_failed(error);
+    if (saves_ && !write_file(&error)) warn_write_failed(error);
     if (on_set) on_set(key_text, value);
 }
 
@@ -141,11 +150,11 @@ const fs::path& PreferenceStore::file() const { return file_; }
 
 void PreferenceStore::load() {
     std::string bytes;
-    int error_number = 0;
-    if (!read_all(file_, &bytes, &error_number)) {
-        if (error_number == ENOENT) return;  // a first run: nothing saved yet
+    const RegularFileRead read = read_regular_file(file_, max_file_bytes, bytes);
+    if (read.outcome == RegularFileRead::Outcome::Missing) return;  // a first run: nothing saved yet
+    if (read.outcome != RegularFileRead::Outcome::Read) {
         // Moved aside too, so the next set cannot replace a file that may still hold progress.
-        set_aside("cannot be read (" + errno_text(error_number) + ")");
+        set_aside(read.problem);
         return;
     }
     std::string reason;
@@ -160,6 +169,11 @@ void PreferenceStore::load() {
 void PreferenceStore::set_aside(const std::string& problem) {
     // The file is kept, never overwritten, so a player's progress can still be recovered by hand.
     const std::string what = "shapetown: the preferences file " + quoted(file_) + " " + problem;
+    if (!saves_) {
+        // The copy that holds the folder deals with it; this one only reads.
+        std::cerr << what << "; starting with no saved preferences\n";
+        return;
+    }
     std::string base = file_.string() + ".damaged";
     fs::path target = base;
     std::error_code error;
@@ -199,6 +213,10 @@ bool PreferenceStore::write_file(std::string* error) const {
         (folder / ("." + file_.filename().string() + std::string(temp_marker) + "XXXXXX")).string();
     std::vector<char> temp_name(name_template.begin(), name_template.end());
     temp_name.push_back('\0');
+    if (int fault = injected_fault("create")) {
+        *error = "cannot create a file in " + quoted(folder) + ": " + errno_text(fault);
+        return false;
+    }
     int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
     if (fd < 0) {
         *error = "cannot create a file in " + quoted(folder) + ": " + errno_text(errno);
@@ -220,23 +238,30 @@ bool PreferenceStore::write_file(std::string* error) const {
     }
     // The data must be on the disk before the rename makes it the store, or a power cut
     // could leave an empty file under the store's name.
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
-                   ::fsync(::fileno(out)) == 0;
-    int write_errno = errno;
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
+    int write_errno = 0;
+    auto step = [&](std::string_view name, bool done) {
+        if (write_errno != 0) return false;
+        if (int fault = injected_fault(name)) write_errno = fault;
+        else if (!done) write_errno = errno ? errno : EIO;
+        return write_errno == 0;
+    };
+    errno = 0;
+    bool written = step("write", std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0);
+    written = written && step("sync", ::fsync(::fileno(out)) == 0);
+    const bool closed = std::fclose(out) == 0;
+    written = written && step("close", closed);
     if (!written) return fail("cannot write " + quoted(temp_path), write_errno);
 
+    if (int fault = injected_fault("rename")) return fail("cannot replace " + quoted(file_), fault);
     if (std::rename(temp_path.c_str(), file_.c_str()) != 0) {
         return fail("cannot replace " + quoted(file_), errno);
     }
 
     // Makes the rename itself survive a power cut.
     int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0 || ::fsync(folder_fd) != 0) {
-        int saved = errno;
+    const int folder_fault = injected_fault("sync folder");
+    if (folder_fd < 0 || folder_fault != 0 || ::fsync(folder_fd) != 0) {
+        int saved = folder_fault ? folder_fault : errno;
         if (folder_fd >= 0) ::close(folder_fd);
         *error = "cannot flush the folder " + quoted(folder) + ": " + errno_text(saved);
         return false;

@@ -22,7 +22,12 @@ public:
 
     /// Opens (truncates) the trace file; returns false with a message in `error`.
     bool open(const std::filesystem::path& file, std::string& error);
+    /// Flushes and closes the file. Returns false with a message in `error` when any write since
+    /// open(), or the close itself, failed (a full disk): the trace on disk is then incomplete.
+    bool close(std::string& error);
     void close();
+    /// The first write that failed, named with the file; empty while every write went through.
+    const std::string& write_error() const { return write_error_; }
     bool enabled() const { return file_ != nullptr || capture_ != nullptr; }
     void attach_clock(const Clock& clock) { clock_ = &clock; }
     /// Tests can capture the events instead of writing a file.
@@ -33,7 +38,10 @@ public:
     void log(const std::string& text);
 
 private:
+    void note_write_failure(int error_number);
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    std::string write_error_;
     std::vector<TraceEvent>* capture_ = nullptr;
     const Clock* clock_ = nullptr;
 };
