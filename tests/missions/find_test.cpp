@@ -183,11 +183,12 @@ TEST_P(FindMission, TakingEachShapeInTurnCollectsItAndTheFourthEndsTheMissionTwe
         EXPECT_TRUE(praise(clips[1])) << clips[1];
         const double praise_s = scene().assets().clip(clips[1])->length_s;
         const double left_s = std::max(GetParam().removal_s - 1.0, praise_s);
+        const SceneRef shape_ref(shape);  // the shape itself is freed once it is removed
         game.run_for(left_s - 0.2);
-        EXPECT_TRUE(shape->alive()) << "kept until the praise is over";
+        EXPECT_TRUE(shape_ref.alive()) << "kept until the praise is over";
         if (type == 3) break;
         game.run_for(0.4);
-        EXPECT_FALSE(shape->alive());
+        EXPECT_FALSE(shape_ref.alive());
     }
     PlayerController& pc = game.player();
     EXPECT_TRUE(pc.*GetParam().bar);
