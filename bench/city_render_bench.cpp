@@ -1,15 +1,35 @@
-// The first city as the player sees it, drawn offscreen at 1280x720 through the game's own
-// frame loop: the player spawned at a seeded spawn point, the touch controls on screen. Reports
-// the frame time (median of the repetitions) and the draw calls of a frame as a counter.
+// The city as the player sees it, drawn offscreen through the game's own frame loop (the intro
+// skipped), for every quality preset, at 1280x720 and 1080x1920, with llvmpipe's threads set to
+// 2, 4 and left unset (each count in a child process of its own: llvmpipe reads LP_NUM_THREADS
+// when the GL context is made). Two views: the first city (the player at a seeded spawn point,
+// the touch controls on screen) and downtown, the busiest one (a camera high over the centre with
+// the shapes place, the football, the building cubes, the boat lift and the race in view).
+// One line a configuration:
 //
-//   st_city_render_bench [benchmark options]
+//   city 1280x720 preset high threads 4: median 14.2 ms, min 13.9 ms, cpu 52 ms, draws 22, triangles 180000
+//
+// cpu is the process's CPU time a frame (getrusage: every thread, llvmpipe's too).
+//
+//   st_city_render_bench                  the whole table
+//   st_city_render_bench --child T        one thread count's lines (T: its label), as set now
+//   st_city_render_bench --benchmark_...  the Google Benchmark cases below (the spinning figures)
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "game_components.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/quality.hpp"
 #include "platform/render/window.hpp"
 #include "platform/runner/engine.hpp"
 #include "platform/scene/euler.hpp"
@@ -21,76 +41,161 @@ namespace {
 
 using namespace st;
 
-void BM_RenderFirstCity(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EngineConfig config;
-    config.data_dir = std::filesystem::temp_directory_path() / "shapetown-city-bench";
-    config.language.lang_option = "en";
-    Engine engine(config);
-    ComponentRegistry registry;
-    register_game_components(registry);
-    load_scene_file(engine.scene(), registry, std::filesystem::path(ST_ASSET_DIR) / "scenes/city.json");
+constexpr int warm_frames = 15;
+constexpr int measured_frames = 60;
 
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
+/// The game loaded, drawn offscreen, run past the intro.
+struct Stage {
+    EngineConfig config;
+    std::unique_ptr<Engine> engine;
+    ComponentRegistry registry;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
     std::string error;
-    std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
+
+    Stage() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        config.data_dir = std::filesystem::temp_directory_path() / "shapetown-city-bench";
+        config.language.lang_option = "en";
+        engine = std::make_unique<Engine>(config);
+        register_game_components(registry);
+        load_scene_file(engine->scene(), registry, std::filesystem::path(ST_ASSET_DIR) / "scenes/city.json");
+        WindowOptions options;
+        options.offscreen = true;
+        options.width = 1280;
+        options.height = 720;
+        window = Window::open(options, error);
+        if (!window) return;
+        window->attach_screen(&engine->services().screen);
+        renderer = std::make_unique<GlRenderer>(*window, engine->services().screen, RendererOptions{.asset_dir = ST_ASSET_DIR});
+        engine->on_render = [this] { renderer->render_scene(engine->scene()); };
+        engine->on_gui_done = [this] {
+            renderer->draw_gui(engine->gui().draw_list());
+            renderer->present();
+        };
+        engine->run_for(7.5);  // past the intro: the player and the controls are there
     }
-    window->attach_screen(&engine.services().screen);
-    GlRenderer renderer(*window, engine.services().screen, {.asset_dir = ST_ASSET_DIR});
-    engine.on_render = [&] { renderer.render_scene(engine.scene()); };
-    engine.on_gui_done = [&] {
-        renderer.draw_gui(engine.gui().draw_list());
-        renderer.present();
-    };
-    engine.run_for(7.5);  // past the intro: the player and the controls are there
-    for (auto _ : state) {
-        engine.frame();
-        renderer.finish();
+    bool ok() const { return window != nullptr; }
+};
+
+/// The downtown view: the scene's own cameras off, one of ours high over the centre looking north.
+class DowntownView {
+public:
+    explicit DowntownView(Scene& scene) : scene_(scene) {}
+    void enter() {
+        own_.clear();
+        const RenderList<Camera>& cameras = scene_.services().render.cameras;
+        for (size_t i = 0; i < cameras.size(); ++i)
+            if (cameras[i]->drawing()) own_.push_back(cameras[i]);
+        for (Camera* c : own_) c->set_enabled(false);
+        if (!camera_) {
+            SceneObject& o = scene_.create("BenchDowntownCamera");
+            o.set_position({10.0f, 38.0f, -50.0f});
+            o.set_rotation(quat_from_euler({32.0f, 0.0f, 0.0f}));
+            camera_ = o.add<Camera>();
+        }
+        camera_->set_enabled(true);
     }
-    state.counters["draw_calls"] = renderer.stats().draw_calls;
-    state.counters["meshes_drawn"] = renderer.stats().meshes_drawn;
-    state.counters["meshes_culled"] = renderer.stats().meshes_culled;
+    void leave() {
+        if (camera_) camera_->set_enabled(false);
+        for (Camera* c : own_) c->set_enabled(true);
+    }
+
+private:
+    Scene& scene_;
+    Camera* camera_ = nullptr;  // lives as long as the scene, which outlives the table
+    std::vector<Camera*> own_;
+};
+
+double cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
-BENCHMARK(BM_RenderFirstCity)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void measure_line(Stage& stage, const char* view, int width, int height, Quality preset, const char* threads) {
+    std::vector<double> frames;
+    frames.reserve(measured_frames);
+    for (int i = 0; i < warm_frames; ++i) {
+        stage.engine->frame();
+        stage.renderer->finish();
+    }
+    const double cpu_before = cpu_ms();
+    for (int i = 0; i < measured_frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        stage.engine->frame();
+        stage.renderer->finish();
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double cpu = (cpu_ms() - cpu_before) / measured_frames;
+    std::sort(frames.begin(), frames.end());
+    const RenderStats& stats = stage.renderer->stats();
+    std::printf("%s %dx%d preset %s threads %s: median %.1f ms, min %.1f ms, cpu %.0f ms, draws %d, triangles %ld\n", view,
+                width, height, quality_name(preset), threads, frames[frames.size() / 2], frames.front(), cpu,
+                stats.draw_calls, stats.triangles);
+    std::fflush(stdout);
+}
+
+int run_table(const char* threads) {
+    Stage stage;
+    if (!stage.ok()) {
+        std::fprintf(stderr, "st_city_render_bench: %s\n", stage.error.c_str());
+        return 1;
+    }
+    DowntownView downtown(stage.engine->scene());
+    const struct {
+        int width, height;
+    } sizes[] = {{1280, 720}, {1080, 1920}};
+    for (const auto& size : sizes) {
+        stage.window->resize(size.width, size.height);
+        for (const char* view : {"city", "downtown"}) {
+            const bool is_downtown = std::string_view(view) == "downtown";
+            if (is_downtown) downtown.enter();
+            for (Quality preset : {Quality::High, Quality::Medium, Quality::Low}) {
+                stage.renderer->set_quality(quality_settings(preset));
+                measure_line(stage, view, size.width, size.height, preset, threads);
+            }
+            if (is_downtown) downtown.leave();
+        }
+    }
+    return 0;
+}
+
+/// Runs this program again once for each thread count, LP_NUM_THREADS set or unset before start.
+int run_every_thread_count(const char* self) {
+    for (const char* threads : {"2", "4", ""}) {
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("st_city_render_bench: fork");
+            return 1;
+        }
+        if (pid == 0) {
+            if (*threads) ::setenv("LP_NUM_THREADS", threads, 1);
+            else ::unsetenv("LP_NUM_THREADS");
+            const char* label = *threads ? threads : "unset";
+            execl("/proc/self/exe", self, "--child", label, static_cast<char*>(nullptr));
+            std::perror("st_city_render_bench: exec");
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    }
+    return 0;
+}
 
 // A figure of the solids of revolution spinning in front of the player, its swept surface
 // growing round it, against the same view of the empty shapes place: the figure and its surface
 // may cost only a handful of draw calls. Argument: 0 the empty place; 1 to 4 the sphere,
 // cylinder, cone and torus missions, their figure set turning 4 s before the measure.
 void BM_RenderSpinningFigure(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EngineConfig config;
-    config.data_dir = std::filesystem::temp_directory_path() / "shapetown-city-bench";
-    config.language.lang_option = "en";
-    Engine engine(config);
-    ComponentRegistry registry;
-    register_game_components(registry);
-    load_scene_file(engine.scene(), registry, std::filesystem::path(ST_ASSET_DIR) / "scenes/city.json");
-
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = 1280;
-    options.height = 720;
-    std::string error;
-    std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
+    Stage stage;
+    if (!stage.ok()) {
+        state.SkipWithError(stage.error.c_str());
         return;
     }
-    window->attach_screen(&engine.services().screen);
-    GlRenderer renderer(*window, engine.services().screen, {.asset_dir = ST_ASSET_DIR});
-    engine.on_render = [&] { renderer.render_scene(engine.scene()); };
-    engine.on_gui_done = [&] {
-        renderer.draw_gui(engine.gui().draw_list());
-        renderer.present();
-    };
-    engine.run_for(7.5);
+    Engine& engine = *stage.engine;
     Scene& scene = engine.scene();
     SceneObject* player = scene.find_with_tag("Player");
     PlayerController* pc = player ? player->get<PlayerController>() : nullptr;
@@ -119,11 +224,22 @@ void BM_RenderSpinningFigure(benchmark::State& state) {
     player->set_position(place->position() + glm::vec3(0, 0, -10));
     for (auto _ : state) {
         engine.frame();
-        renderer.finish();
+        stage.renderer->finish();
     }
-    state.counters["draw_calls"] = renderer.stats().draw_calls;
-    state.counters["meshes_drawn"] = renderer.stats().meshes_drawn;
+    state.counters["draw_calls"] = stage.renderer->stats().draw_calls;
+    state.counters["meshes_drawn"] = stage.renderer->stats().meshes_drawn;
 }
 BENCHMARK(BM_RenderSpinningFigure)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]).starts_with("--benchmark")) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    if (argc > 2 && std::string_view(argv[1]) == "--child") return run_table(argv[2]);
+    return run_every_thread_count(argv[0]);
+}

@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         run.screenshot = options.screenshot;
         run.asset_dir = asset_dir;
         run.stats = options.stats;
+        run.quality = options.quality;
+        run.quality_auto = options.quality_auto;
         status = run_windowed(engine, script, run);
         if (status != 0 && !script.failed()) return status;
     }

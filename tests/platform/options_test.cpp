@@ -81,6 +81,12 @@ TEST(OptionsParse, AcceptsEveryOptionInBothSpellings) {
         // A value that looks like an option can still be given joined to its option.
         {{"--script=--odd name"}, [](const Options& o) { return o.script == "--odd name"; }},
         {{"--fps", "30", "--fps", "50"}, [](const Options& o) { return o.fps == 50; }},
+        {{}, [](const Options& o) { return !o.quality && !o.quality_auto; }},
+        {{"--quality", "low"}, [](const Options& o) { return o.quality == Quality::Low && !o.quality_auto; }},
+        {{"--quality=medium"}, [](const Options& o) { return o.quality == Quality::Medium && !o.quality_auto; }},
+        {{"--quality", "high"}, [](const Options& o) { return o.quality == Quality::High && !o.quality_auto; }},
+        {{"--quality", "auto"}, [](const Options& o) { return !o.quality && o.quality_auto; }},
+        {{"--quality", "auto", "--quality", "low"}, [](const Options& o) { return o.quality == Quality::Low && !o.quality_auto; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -155,6 +161,9 @@ TEST(OptionsParse, RefusesBadCommandLinesWithOneLine) {
         {{"--script"}, "--script expects a file name, got nothing"},
         {{"--script="}, "--script expects a file name, got ''"},
         {{"--data-dir", "--headless"}, "--data-dir expects a folder, got nothing"},
+        {{"--quality", "ultra"}, "--quality expects low, medium, high or auto, got 'ultra'"},
+        {{"--quality", "Low"}, "got 'Low'"},
+        {{"--quality"}, "--quality expects low, medium, high or auto, got nothing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -170,7 +179,7 @@ TEST(OptionsUsage, DocumentsEveryOptionTheParserKnows) {
     const std::string usage = usage_text();
     const std::vector<std::string> valued = {"--window", "--data-dir", "--seconds", "--fps", "--script",
                                              "--trace", "--dump", "--seed", "--lang", "--default-locale",
-                                             "--touch", "--pref", "--scene", "--screenshot"};
+                                             "--touch", "--pref", "--scene", "--screenshot", "--quality"};
     const std::vector<std::string> flags = {"--fullscreen", "--headless", "--offscreen", "--stats", "--help"};
     for (const auto& name : valued) {
         SCOPED_TRACE(name);

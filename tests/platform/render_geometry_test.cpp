@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/render/camera.hpp"
 #include "platform/render/font_atlas.hpp"
@@ -295,4 +297,25 @@ TEST_F(RenderListsTest, DrawablesAreListedWhileActiveAndAlive) {
 }
 
 }  // namespace
+TEST(TinyCull, LeavesOutWhatSpansFewerPixelsThanAsked) {
+    TinyCull tiny;
+    tiny.eye = {0, 0, 0};
+    tiny.pixels_per_metre_at_1m = 360.0f / std::tan(glm::radians(30.0f));  // 720 rows, 60 degrees
+    tiny.min_pixels = 2.0f;
+    const struct {
+        glm::vec3 center;
+        float radius;
+        bool too_small;
+    } cases[] = {
+        {{0, 0, 10}, 0.5f, false},     // a ball 10 m away: about 62 pixels
+        {{0, 0, 300}, 0.9f, false},    // a walker 300 m away: about 3.7 pixels
+        {{0, 0, 300}, 0.3f, true},     // a lamp's cap there: about 1.2 pixels
+        {{0, 0, 0.1f}, 0.5f, false},   // the eye inside it
+        {{200, 0, 0}, 0.2f, true},     // out to the side: by distance, not by depth
+    };
+    for (const auto& c : cases) EXPECT_EQ(tiny.too_small(c.center, c.radius), c.too_small) << c.center.x << "," << c.center.z;
+    tiny.min_pixels = 0.0f;
+    EXPECT_FALSE(tiny.too_small({0, 0, 1e6f}, 1e-3f)) << "0 culls nothing";
+}
+
 }  // namespace st::test

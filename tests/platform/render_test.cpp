@@ -162,6 +162,82 @@ TEST_F(RenderTest, ABoxOnTheGroundCastsASoftShadow) {
     EXPECT_GT(brightness(shadow), 40) << "shadows stay soft, never black";
 }
 
+/// Draws with a quality preset for the length of a test, then with the suite's own look again.
+class PresetScope {
+public:
+    PresetScope(GlRenderer& renderer, const QualitySettings& quality) : renderer_(renderer), before_(renderer.quality()) {
+        renderer_.set_quality(quality);
+    }
+    ~PresetScope() { renderer_.set_quality(before_); }
+
+private:
+    GlRenderer& renderer_;
+    QualitySettings before_;
+};
+
+TEST_F(RenderTest, EveryPresetKeepsTheSkyTheGroundTheShadowAndASharpGui) {
+    add_ground();
+    add_sun({1, -1, 0});
+    add_mesh("box", {0, 1, 0}, {2, 2, 2}, {0.9f, 0.5f, 0.3f});
+    add_camera({0, 8, -12}, {0, 0, 0});
+    GuiDrawList gui;
+    GuiItem box;
+    box.kind = GuiItem::Kind::Box;
+    box.background = {1.0f, 0.0f, 1.0f, 1.0f};
+    box.x = 11, box.y = 13, box.w = 31, box.h = 17;
+    box.corner_radius = 0;
+    gui.items.push_back(box);
+    QualitySettings stretched = quality_settings(Quality::Low);
+    stretched.resolution_scale = 0.5f;  // drawn at half size and stretched
+    const std::pair<const char*, QualitySettings> looks[] = {{"high", quality_settings(Quality::High)},
+                                                             {"medium", quality_settings(Quality::Medium)},
+                                                             {"low", quality_settings(Quality::Low)},
+                                                             {"half size", stretched}};
+    for (const auto& [name, look] : looks) {
+        SCOPED_TRACE(name);
+        PresetScope preset(renderer(), look);
+        const Image image = draw(&gui);
+        ASSERT_EQ(image.width, frame_w);
+        ASSERT_EQ(image.height, frame_h);
+        const glm::u8vec4 shadow = seen_at(image, {2.0f, 0.0f, 0});
+        const glm::u8vec4 lit = seen_at(image, {-2.5f, 0.0f, 0});
+        EXPECT_LT(brightness(shadow), brightness(lit) * 0.85f) << "the box's shadow";
+        EXPECT_GT(brightness(shadow), 40) << "shadows stay soft, never black";
+        const glm::u8vec4 ground = seen_at(image, {-4.0f, 0.0f, 3.0f});
+        EXPECT_GT(ground.g, ground.r + 30) << "the ground is green";
+        // The GUI is drawn at the screen's own resolution, after the scene is stretched and smoothed:
+        // its edges fall on whole pixels.
+        EXPECT_EQ(image.at(11, 13), glm::u8vec4(255, 0, 255, 255));
+        EXPECT_EQ(image.at(41, 29), glm::u8vec4(255, 0, 255, 255));
+        EXPECT_NE(image.at(10, 20), glm::u8vec4(255, 0, 255, 255));
+        EXPECT_NE(image.at(42, 20), glm::u8vec4(255, 0, 255, 255));
+    }
+}
+
+TEST_F(RenderTest, WithoutSamplesTheEdgePassSoftensTheStairsOfAnEdge) {
+    // A dark slanted box against the bright sky: one sample a pixel leaves only the two colours
+    // along its edge; the edge pass blends some pixels between them.
+    MeshRenderer& box = add_mesh("box", {0, 0, 6}, {3, 3, 0.2f}, {0.05f, 0.05f, 0.05f});
+    box.object().set_euler_angles({0, 0, 17});
+    add_camera({0, 0, 0}, {0, 0, 6});
+    auto blended_pixels = [&](bool smooth) {
+        QualitySettings q = quality_settings(Quality::High);
+        q.msaa_samples = 0;
+        q.smooth_edges = smooth;
+        PresetScope preset(renderer(), q);
+        const Image image = draw();
+        int count = 0;
+        for (int y = 0; y < frame_h; ++y)
+            for (int x = 1; x < frame_w; ++x) {
+                const float b = brightness(image.at(x, y));
+                if (b > 40 && b < 170) ++count;  // neither the box (about 10) nor the sky (above 200)
+            }
+        return count;
+    };
+    const int hard = blended_pixels(false), soft = blended_pixels(true);
+    EXPECT_GT(soft, hard + 100) << "hard " << hard << ", soft " << soft;
+}
+
 TEST_F(RenderTest, FogDrawsFarThingsCloserToTheFogColour) {
     const glm::vec3 fog(0.75f, 0.8f, 0.85f);
     Environment* env = scene().create("Air").add<Environment>();

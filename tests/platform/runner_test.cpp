@@ -256,6 +256,34 @@ TEST_F(RunnerTest, PrefOptionIsSavedAndTraced) {
     EXPECT_EQ(pref_events[1]["value"], 7);
 }
 
+TEST_F(RunnerTest, TheQualityChosenDuringTheIntroIsKeptAndAnAskedOneIsNot) {
+    auto offscreen = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--offscreen", "--seconds", "6.5", "--scene", small_scene().string(),
+                                         "--data-dir", work.path().string(), "--window", "160x90"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    };
+    auto kept = [&]() -> json {
+        const json prefs = json::parse(read_text(at("prefs.json")), nullptr, false);
+        return prefs.is_object() && prefs.contains("ENGINE_quality") ? prefs["ENGINE_quality"] : json();
+    };
+    RunResult r = offscreen({});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(kept().is_null()) << "an offscreen run with nothing asked measures nothing";
+
+    r = offscreen({"--quality", "auto"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_TRUE(kept().is_number_integer()) << read_text(at("prefs.json"));
+    const int chosen = kept().get<int>();
+    EXPECT_GE(chosen, 0);
+    EXPECT_LE(chosen, 2);
+
+    const int other = chosen == 0 ? 2 : 0;
+    r = offscreen({"--quality", other == 0 ? "low" : "high"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(kept(), chosen) << "a preset asked for holds for its run only";
+}
+
 // --- failing runs ----------------------------------------------------------------------------
 
 struct FailingRun {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/render/gl/gui_pass.hpp"
 #include "platform/render/gl/mesh_cache.hpp"
 #include "platform/render/gl/scene_pass.hpp"
+#include "platform/render/gl/screen_pass.hpp"
 #include "platform/render/gl/texture_cache.hpp"
 #include "platform/render/window.hpp"
 #include "platform/scene/scene.hpp"
@@ -50,29 +52,59 @@ std::vector<uint8_t> read_rgba(unsigned framebuffer, int width, int height) {
 struct GlRenderer::Impl {
     Impl(Window& w, const Screen& s, RendererOptions o)
         : window(w), screen(s), options(std::move(o)), textures(options.asset_dir) {
+        quality.msaa_samples = options.msaa_samples;
+        quality.smooth_edges = false;
+        quality.shadow_map_px = options.shadow_map_px;
+        quality.shadow_taps = options.shadow_taps;
+        quality.shadow_distance_m = options.shadow_distance_m;
+        quality.draw_distance_m = 0.0f;
+        quality.resolution_scale = 1.0f;
         std::string error;
         font = FontAtlas::build(options.font_file, error);
         if (font) atlas_texture = upload_atlas(*font);
         else std::fprintf(stderr, "render: %s; texts will not be drawn\n", error.c_str());
         scene = std::make_unique<gl::ScenePass>(meshes, textures, font.get(), atlas_texture, options.shadow_map_px,
                                                 options.shadow_distance_m, frame_stats);
+        scene->set_detail(quality.shadow_map_px, quality.shadow_taps, quality.shadow_distance_m, quality.draw_distance_m);
         gui = std::make_unique<gl::GuiPass>(textures, font.get(), atlas_texture, frame_stats);
     }
     ~Impl() {
+        if (frame_fence) glDeleteSync(static_cast<GLsync>(frame_fence));
         scene.reset();
         gui.reset();
+        screen_pass.reset();
         if (atlas_texture) glDeleteTextures(1, &atlas_texture);
+    }
+
+    /// Whether the scene is drawn into a texture of its own and then put on the screen: to be
+    /// stretched, to have its edges softened, or (in a window) to have samples of its own.
+    bool scene_via_texture() const {
+        return quality.smooth_edges || quality.resolution_scale < 0.999f || (!window.offscreen() && quality.msaa_samples > 1);
     }
 
     void begin_frame() {
         if (frame_open) return;
         frame_open = true;
         frame_stats = {};
+        const bool via_texture = scene_via_texture();
         if (window.offscreen()) {
-            offscreen_frame.ensure(std::max(screen.width, 1), std::max(screen.height, 1), false, options.msaa_samples);
-            frame = offscreen_frame.target(false);
+            offscreen_frame.ensure(std::max(screen.width, 1), std::max(screen.height, 1), false,
+                                   via_texture ? 0 : quality.msaa_samples, !via_texture);
+            output = offscreen_frame.target(false);
         } else {
-            frame = {0, window.drawable_width(), window.drawable_height(), false};
+            output = {0, window.drawable_width(), window.drawable_height(), false};
+        }
+        if (via_texture) {
+            const float scale = std::clamp(quality.resolution_scale, 0.25f, 1.0f);
+            const int w = std::max(static_cast<int>(static_cast<float>(output.width) * scale + 0.5f), 1);
+            const int h = std::max(static_cast<int>(static_cast<float>(output.height) * scale + 0.5f), 1);
+            scene_frame.ensure(w, h, true, quality.msaa_samples);
+            frame = scene_frame.target(false);
+            scene_on_screen = false;
+        } else {
+            scene_frame.release_buffers();  // a preset that needs none gives its memory back
+            frame = output;
+            scene_on_screen = true;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
         glViewport(0, 0, frame.width, frame.height);
@@ -82,12 +114,37 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
+    /// Puts the scene drawn so far on the screen (once a frame); what follows (the GUI) draws there.
+    void put_scene_on_screen() {
+        if (scene_on_screen) return;
+        scene_on_screen = true;
+        scene_frame.resolve();
+        if (!screen_pass) screen_pass = std::make_unique<gl::ScreenPass>(frame_stats);
+        screen_pass->draw(scene_frame, output, quality.smooth_edges);
+        frame = output;
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    }
+
+    /// Offscreen frames are never shown, so nothing waits for them: the driver would queue frame
+    /// after frame (llvmpipe keeps each queued frame's commands, hundreds of megabytes in all).
+    /// Each presented frame waits until the one before it is drawn, so at most one is in flight.
+    void wait_for_last_frame() {
+        if (frame_fence) {
+            const auto fence = static_cast<GLsync>(frame_fence);
+            while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
+            }
+            glDeleteSync(fence);
+        }
+        frame_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+
     /// The frame as drawn so far, rows from the bottom up.
     std::vector<uint8_t> read_frame() {
         // Offscreen, the last presented frame stays readable until the next one begins (a
         // screenshot at exit); a window's back buffer means nothing once it is shown.
         const bool last_offscreen_frame = !frame_open && window.offscreen() && offscreen_frame.width() > 0;
         if (!last_offscreen_frame) begin_frame();
+        put_scene_on_screen();
         if (!window.offscreen()) return read_rgba(0, frame.width, frame.height);
         offscreen_frame.resolve();
         std::vector<uint8_t> pixels = read_rgba(offscreen_frame.read_framebuffer(), frame.width, frame.height);
@@ -110,8 +167,14 @@ struct GlRenderer::Impl {
     RenderStats frame_stats, last_stats;
     std::unique_ptr<gl::ScenePass> scene;
     std::unique_ptr<gl::GuiPass> gui;
-    gl::Framebuffer offscreen_frame;
-    gl::FrameTarget frame;
+    std::unique_ptr<gl::ScreenPass> screen_pass;  // made when a preset first needs it
+    QualitySettings quality;
+    gl::Framebuffer offscreen_frame;  // offscreen, the screen
+    gl::Framebuffer scene_frame;      // the scene, when it is drawn into a texture first
+    gl::FrameTarget output;           // the screen: the window's or the offscreen one
+    gl::FrameTarget frame;            // where drawing goes now: the scene's texture, then the screen
+    bool scene_on_screen = true;
+    void* frame_fence = nullptr;  // GLsync: the last offscreen frame's end
     bool frame_open = false;
     std::map<std::string, std::unique_ptr<Target>, std::less<>> targets;
     std::optional<std::filesystem::path> screenshot_request;
@@ -136,11 +199,13 @@ void GlRenderer::render_scene(Scene& scene, const PoseHistory* poses) {
 
 void GlRenderer::draw_gui(const GuiDrawList& list) {
     impl_->begin_frame();
+    impl_->put_scene_on_screen();
     impl_->gui->draw(list, impl_->frame);
 }
 
 void GlRenderer::present() {
     impl_->begin_frame();
+    impl_->put_scene_on_screen();
     if (impl_->screenshot_request) {
         std::string error;
         if (!save_screenshot(*impl_->screenshot_request, error)) std::fprintf(stderr, "render: %s\n", error.c_str());
@@ -150,6 +215,7 @@ void GlRenderer::present() {
     impl_->frame_open = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     (impl_->swap ? *impl_->swap : static_cast<FrameSwap&>(impl_->window)).swap();
+    if (impl_->window.offscreen()) impl_->wait_for_last_frame();
 }
 
 void GlRenderer::set_frame_swap(FrameSwap* swap) { impl_->swap = swap; }
@@ -209,7 +275,18 @@ Image GlRenderer::read_pixels(const RenderTexture& target) {
     return image;
 }
 
-void GlRenderer::set_msaa_samples(int samples) { impl_->options.msaa_samples = samples; }
+void GlRenderer::set_msaa_samples(int samples) {
+    impl_->options.msaa_samples = samples;
+    impl_->quality.msaa_samples = samples;
+}
+
+void GlRenderer::set_quality(const QualitySettings& quality) {
+    impl_->quality = quality;
+    impl_->scene->set_detail(quality.shadow_map_px, quality.shadow_taps, quality.shadow_distance_m, quality.draw_distance_m,
+                             quality.min_object_px);
+}
+
+const QualitySettings& GlRenderer::quality() const { return impl_->quality; }
 
 void GlRenderer::finish() { glFinish(); }
 

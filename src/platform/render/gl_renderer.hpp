@@ -24,6 +24,7 @@
 
 #include "platform/render/font_atlas.hpp"
 #include "platform/render/image.hpp"
+#include "platform/render/quality.hpp"
 
 namespace st {
 
@@ -42,11 +43,14 @@ struct RendererOptions {
     int shadow_map_px = 2048;
     int msaa_samples = 4;             // a pixel's samples in our own framebuffers (smooth edges)
     float shadow_distance_m = 60.0f;  // shadows are drawn this far from the camera
+    int shadow_taps = 4;              // filtered reads of the shadow map a pixel: 1, 4 or 9
+    // The game replaces these with its quality preset (set_quality); render textures keep them.
 };
 
 /// What the last frame cost.
 struct RenderStats {
     int draw_calls = 0;  // every draw of the frame: shadows, meshes, sky, texts, GUI
+    long triangles = 0;  // of every draw, instances counted one by one
     int meshes_drawn = 0;
     int meshes_culled = 0;  // outside their camera's view
     int shadow_casters = 0;
@@ -110,6 +114,9 @@ public:
 
     /// Changes the samples a pixel of our own framebuffers (0 or 1: none) from the next frame on.
     void set_msaa_samples(int samples);
+    /// Draws the frames from the next one on as the preset says (render textures keep the options').
+    void set_quality(const QualitySettings& quality);
+    const QualitySettings& quality() const;
     /// Waits until the GPU has finished what it was given (for benchmarks).
     void finish();
 

@@ -39,6 +39,12 @@ bool Frustum::intersects(const glm::vec3& c, float radius) const {
     return true;
 }
 
+bool TinyCull::too_small(const glm::vec3& center, float radius) const {
+    if (min_pixels <= 0.0f) return false;
+    const float distance = glm::distance(center, eye);
+    return distance > radius && 2.0f * radius * pixels_per_metre_at_1m < min_pixels * distance;
+}
+
 ShadowView fit_shadow_view(const glm::vec3& eye, const glm::quat& rotation, float fov_degrees, float aspect,
                            float near_clip, float shadow_distance, const glm::vec3& light_direction,
                            int map_size_px, float caster_reach) {

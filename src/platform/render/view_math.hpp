@@ -22,6 +22,15 @@ struct Frustum {
     bool intersects(const glm::vec3& center, float radius) const;
 };
 
+/// Whether a mesh seen from the eye is too small on screen to be worth its triangles: its bounding
+/// sphere spans fewer than `min_pixels` pixels across (a walker 300 m away, a lamp post's cap).
+struct TinyCull {
+    glm::vec3 eye{0.0f};
+    float pixels_per_metre_at_1m = 0.0f;  // (target height / 2) / tan(vertical fov / 2)
+    float min_pixels = 0.0f;              // 0: nothing is too small
+    bool too_small(const glm::vec3& center, float radius) const;
+};
+
 /// The sun's view for its shadow map, fitted around the part of a camera's view that gets shadows.
 struct ShadowView {
     glm::mat4 view_projection{1.0f};

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "platform/scene/engine_services.hpp"
 
@@ -37,6 +39,12 @@ void keep_gl_driver_loaded() {
 
 }  // namespace
 
+void cap_software_renderer_threads() {
+    if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set) return;
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    ::setenv("LP_NUM_THREADS", std::to_string(std::min(cores, max_software_renderer_threads)).c_str(), 1);
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     if (options.offscreen) {
         // Unset, SDL would try Wayland and X first and warn about each.
@@ -48,6 +56,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
             return nullptr;
         }
     }
+    cap_software_renderer_threads();  // before EGL starts the driver, which reads it once
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = options.offscreen ? std::string("shapetown: cannot start offscreen rendering: ") + SDL_GetError()
                                   : no_display_message;

@@ -26,8 +26,15 @@ struct WindowOptions {
     bool fullscreen = false;
     bool offscreen = false;
     bool vsync = true;     // windowed only
-    int msaa_samples = 4;  // windowed only (offscreen, the renderer smooths its own framebuffer)
+    int msaa_samples = 4;  // windowed only (the game's run asks for 0: the renderer gives the scene its own)
 };
+
+/// Mesa's software renderer (llvmpipe) draws with a thread per core; past this many, handing the
+/// screen's tiles out costs more than the extra threads draw.
+inline constexpr unsigned max_software_renderer_threads = 8;
+/// Sets LP_NUM_THREADS to the cores, at most max_software_renderer_threads, unless the user has
+/// set it. Window::open calls it before the GL context is made (the driver reads it only then).
+void cap_software_renderer_threads();
 
 class Window final : public FrameSwap {
 public:

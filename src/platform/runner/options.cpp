@@ -119,6 +119,12 @@ const std::vector<OptionSpec>& option_specs() {
              s.options.touch = value == "yes";
              return true;
          }},
+        {"--quality", "low, medium, high or auto",
+         [](ParseState& s, std::string_view value) {
+             s.options.quality = parse_quality(value);
+             s.options.quality_auto = value == "auto";
+             return s.options.quality.has_value() || s.options.quality_auto;
+         }},
         {"--pref", "KEY=N with N a whole number",
          [](ParseState& s, std::string_view value) {
              auto equals = value.find('=');
@@ -231,6 +237,9 @@ options:
   --touch yes|no        whether the device reports touch input
   --pref KEY=N          set a whole-number preference before the game starts (repeatable)
   --scene FILE          the scene file to load
+  --quality low|medium|high|auto
+                        how finely to draw (default: the preset chosen on the first run from
+                        the frame time measured during the intro; auto measures again)
   --screenshot FILE     save a PNG of the last frame at exit (offscreen or windowed)
   --stats               at exit, print displayed and game frames a second (window, offscreen)
   --help                print this text and exit

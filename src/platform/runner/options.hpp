@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/quality.hpp"
+
 namespace st {
 
 enum class RunMode { Windowed, Headless, Offscreen };
@@ -25,6 +27,8 @@ struct Options {
     std::optional<bool> touch;
     std::vector<std::pair<std::string, int>> prefs;  // in command-line order
     bool stats = false;  // print the frame rates at exit
+    std::optional<Quality> quality;  // --quality low|medium|high: this run draws so
+    bool quality_auto = false;       // --quality auto: measured again during the intro, and kept
     bool help = false;
 };
 

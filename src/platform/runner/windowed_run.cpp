@@ -11,6 +11,7 @@
 #include "platform/render/window.hpp"
 #include "platform/runner/engine.hpp"
 #include "platform/runner/frame_loop.hpp"
+#include "platform/runner/quality_choice.hpp"
 #include "platform/runner/script_player.hpp"
 #include "platform/touch/touch_controls.hpp"
 
@@ -40,6 +41,7 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     window_options.height = options.height;
     window_options.fullscreen = options.fullscreen;
     window_options.offscreen = options.offscreen;
+    window_options.msaa_samples = 0;  // the renderer gives the scene the samples its preset asks for
     std::string error;
     std::unique_ptr<Window> window = Window::open(window_options, error);
     if (!window) {
@@ -50,6 +52,10 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     RendererOptions renderer_options;
     renderer_options.asset_dir = options.asset_dir;
     GlRenderer renderer(*window, engine.services().screen, renderer_options);
+    const QualityStart quality = start_quality(options.quality, options.quality_auto, options.offscreen, engine.prefs());
+    renderer.set_quality(quality_settings(quality.preset));
+    IntroFrameTimer intro_timer;
+    bool timing_intro = quality.measure;
     SdlInput sdl_input;
     engine.device().set_keep_screen_awake(engine.device().keep_screen_awake());  // video is up now
     if (!options.offscreen) engine.audio().open_device(options.asset_dir);  // offscreen runs are headless: no sound
@@ -98,12 +104,22 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
             continue;
         }
         engine.audio().resume();
+        const Uint64 frame_start = SDL_GetPerformanceCounter();
+        const double frame_at_s = engine.clock().unscaled_s();
         if (options.offscreen) {
             loop.fixed_displayed_frame();
         } else {
             const Uint64 now = SDL_GetPerformanceCounter();
             loop.displayed_frame(real_us_between(last, now));
             last = now;
+        }
+        if (timing_intro) {
+            const double frame_ms = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / ticks_per_us / 1000.0;
+            if (const std::optional<Quality> chosen = intro_timer.add(frame_at_s, frame_ms)) {
+                renderer.set_quality(quality_settings(*chosen));
+                engine.prefs().set(quality_preference_key, static_cast<int>(*chosen));
+                timing_intro = false;
+            }
         }
     }
     if (options.stats) print_frame_stats(loop.stats(), us_to_seconds(real_us_between(began, SDL_GetPerformanceCounter())));

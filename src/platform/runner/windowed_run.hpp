@@ -6,6 +6,9 @@
 // offscreen runs keep the headless run's fixed frame time, one game frame per picture, so a script
 // gives the same run and the same pictures every time.
 //
+// How finely it draws: the quality preset asked for, kept, or chosen while the intro plays
+// (quality_choice.hpp).
+//
 // Going to the background: while the window is minimised (or the app is in the background) no
 // frames run and sounds pause; when it comes back the game goes on where it was. Losing the focus
 // only tells the game (it pauses as the pause zone does, unless the touch controls are on
@@ -13,6 +16,8 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+
+#include "platform/render/quality.hpp"
 
 namespace st {
 
@@ -27,6 +32,8 @@ struct WindowedRunOptions {
     std::optional<std::filesystem::path> screenshot; // saved from the last frame
     std::filesystem::path asset_dir;
     bool stats = false;  // print the displayed and game frames a second at exit
+    std::optional<Quality> quality;  // asked for on the command line (quality_choice.hpp)
+    bool quality_auto = false;
 };
 
 /// Returns the process's exit status; a missing display is one clear line on stderr and 2.

@@ -47,15 +47,16 @@ void Framebuffer::release() {
     width_ = height_ = samples_ = 0;
 }
 
-void Framebuffer::ensure(int width, int height, bool color_texture, int samples) {
+void Framebuffer::ensure(int width, int height, bool color_texture, int samples, bool depth) {
     samples = samples > 1 ? std::min(samples, max_samples()) : 0;
     if (framebuffer_ && width == width_ && height == height_ && (color_texture_ != 0) == color_texture &&
-        samples == samples_)
+        samples == samples_ && depth == depth_)
         return;
     release();
     width_ = width;
     height_ = height;
     samples_ = samples;
+    depth_ = depth;
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     if (color_texture) {
@@ -71,7 +72,7 @@ void Framebuffer::ensure(int width, int height, bool color_texture, int samples)
         color_buffer_ = renderbuffer(GL_RGBA8, width, height, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_buffer_);
     }
-    if (samples_ == 0) {
+    if (samples_ == 0 && depth_) {
         depth_buffer_ = renderbuffer(GL_DEPTH_COMPONENT24, width, height, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_buffer_);
     }
@@ -81,8 +82,10 @@ void Framebuffer::ensure(int width, int height, bool color_texture, int samples)
         glBindFramebuffer(GL_FRAMEBUFFER, multisample_framebuffer_);
         multisample_color_ = renderbuffer(GL_RGBA8, width, height, samples_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisample_color_);
-        multisample_depth_ = renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisample_depth_);
+        if (depth_) {
+            multisample_depth_ = renderbuffer(GL_DEPTH_COMPONENT24, width, height, samples_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, multisample_depth_);
+        }
         require_complete(width, height);
     }
 }

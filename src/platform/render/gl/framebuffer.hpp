@@ -20,10 +20,13 @@ public:
     Framebuffer(const Framebuffer&) = delete;
     Framebuffer& operator=(const Framebuffer&) = delete;
 
-    /// Makes (or remakes, when anything changed) the buffers.
-    void ensure(int width, int height, bool color_texture, int samples);
+    /// Makes (or remakes, when anything changed) the buffers; without `depth` colour only (a
+    /// screen that only has the scene's picture and the GUI put on it).
+    void ensure(int width, int height, bool color_texture, int samples, bool depth = true);
     /// Where to draw.
     FrameTarget target(bool top_down) const { return {draw_framebuffer(), width_, height_, top_down}; }
+    /// Frees the buffers (ensure makes them again).
+    void release_buffers() { release(); }
     /// Copies what was drawn into the plain buffer (the texture, or what read_framebuffer reads).
     void resolve() const;
     /// Where to read the resolved pixels from.
@@ -38,6 +41,7 @@ private:
     unsigned framebuffer_ = 0, color_texture_ = 0, color_buffer_ = 0, depth_buffer_ = 0;
     unsigned multisample_framebuffer_ = 0, multisample_color_ = 0, multisample_depth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
+    bool depth_ = true;
 };
 
 /// The most samples a pixel the driver offers for our framebuffers.

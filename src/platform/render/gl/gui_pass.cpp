@@ -233,6 +233,7 @@ void GuiPass::draw(const GuiDrawList& list, const FrameTarget& target) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.draw_calls;
+        stats_.triangles += static_cast<long>(b.count / 3);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

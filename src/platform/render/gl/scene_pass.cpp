@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/scene/engine_services.hpp"
 #include "platform/render/camera.hpp"
@@ -75,43 +76,34 @@ WorldLook resolve_world_look(const RenderLists& lists) {
     return look;
 }
 
+ScenePass::LitProgram::LitProgram(int shadow_taps)
+    : program("lit", lit_vertex_shader, with_shadow_taps(lit_fragment_shader, shadow_taps).c_str()) {
+    u = {program.uniform("u_view_projection"), program.uniform("u_shadow_matrix"), program.uniform("u_normal_offset"),
+         program.uniform("u_texture"), program.uniform("u_shadow_map"), program.uniform("u_shadow_texel"),
+         program.uniform("u_shadow_strength"), program.uniform("u_to_sun"), program.uniform("u_sun_color"),
+         program.uniform("u_ambient_sky"), program.uniform("u_ambient_ground"), program.uniform("u_fog_color"),
+         program.uniform("u_fog_density"), program.uniform("u_eye")};
+}
+
+ScenePass::LitProgram& ScenePass::lit(int shadow_taps) {
+    const int slot = shadow_taps <= 1 ? 0 : shadow_taps <= 4 ? 1 : 2;
+    if (!lit_programs_[slot]) lit_programs_[slot] = std::make_unique<LitProgram>(slot == 0 ? 1 : slot == 1 ? 4 : 9);
+    return *lit_programs_[slot];
+}
+
 ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas* font, unsigned atlas_texture,
                      int shadow_map_px, float shadow_distance_m, RenderStats& stats)
     : meshes_(meshes), textures_(textures), font_(font), atlas_texture_(atlas_texture),
       shadow_map_px_(std::max(shadow_map_px, 64)), shadow_distance_m_(shadow_distance_m), stats_(stats),
-      lit_("lit", lit_vertex_shader, lit_fragment_shader), depth_("depth", depth_vertex_shader, depth_fragment_shader),
+      depth_("depth", depth_vertex_shader, depth_fragment_shader),
       sky_("sky", sky_vertex_shader, sky_fragment_shader), text_("text3d", text3d_vertex_shader, text3d_fragment_shader),
       skinned_(textures, stats) {
-    lit_u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_shadow_matrix"), lit_.uniform("u_normal_offset"),
-              lit_.uniform("u_texture"), lit_.uniform("u_shadow_map"), lit_.uniform("u_shadow_texel"),
-              lit_.uniform("u_shadow_strength"), lit_.uniform("u_to_sun"), lit_.uniform("u_sun_color"),
-              lit_.uniform("u_ambient_sky"), lit_.uniform("u_ambient_ground"), lit_.uniform("u_fog_color"),
-              lit_.uniform("u_fog_density"), lit_.uniform("u_eye")};
     depth_view_projection_ = depth_.uniform("u_view_projection");
     sky_u_ = {sky_.uniform("u_inverse_turn_projection"), sky_.uniform("u_sky"), sky_.uniform("u_horizon"),
               sky_.uniform("u_to_sun"), sky_.uniform("u_sun_color")};
     text_u_ = {text_.uniform("u_view_projection"), text_.uniform("u_atlas"), text_.uniform("u_fog_color"),
                text_.uniform("u_fog_density"), text_.uniform("u_eye")};
-
-    // The shadow map: depth compared in the sampler, filtered, so each tap is already a 2x2 blend.
-    glGenTextures(1, &shadow_texture_);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_px_, shadow_map_px_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadow_framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
+    make_shadow_map();
     glGenVertexArrays(1, &empty_vertex_array_);
     glGenVertexArrays(1, &text_vertex_array_);
     glGenBuffers(1, &text_buffer_);
@@ -125,6 +117,44 @@ ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas*
     glEnableVertexAttribArray(AttrColor);
     glVertexAttribPointer(AttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TextVertex, color)));
     glBindVertexArray(0);
+}
+
+void ScenePass::make_shadow_map() {
+    if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
+    if (shadow_framebuffer_) glDeleteFramebuffers(1, &shadow_framebuffer_);
+    // The shadow map: depth compared in the sampler, filtered, so each read is already a 2x2 blend.
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    // 16 bits: the sun's view is at most a few hundred metres deep, a few millimetres a step, and
+    // the map takes half the memory of 24 (which the driver keeps in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadow_map_px_, shadow_map_px_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ScenePass::set_detail(int shadow_map_px, int shadow_taps, float shadow_distance_m, float draw_distance_m,
+                           float min_object_px) {
+    min_object_px_ = std::max(min_object_px, 0.0f);
+    shadow_taps_ = shadow_taps;
+    shadow_distance_m_ = shadow_distance_m;
+    draw_distance_m_ = std::max(draw_distance_m, 0.0f);
+    shadow_map_px = std::max(shadow_map_px, 64);
+    if (shadow_map_px != shadow_map_px_) {
+        shadow_map_px_ = shadow_map_px;
+        make_shadow_map();
+    }
 }
 
 ScenePass::~ScenePass() {
@@ -179,7 +209,12 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         shadow = fit_shadow_view(eye, turn, camera.fieldOfView, aspect, std::max(camera.nearClip, 0.01f),
                                  std::min(shadow_distance_m_, camera.farClip), -look.to_sun, shadow_map_px_);
 
-    collect(lists, eye, frustum, shadows ? &shadow : nullptr);
+    TinyCull tiny;
+    tiny.eye = eye;
+    tiny.pixels_per_metre_at_1m = 0.5f * static_cast<float>(target.height) /
+                                  std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    tiny.min_pixels = min_object_px_;
+    collect(lists, eye, frustum, shadows ? &shadow : nullptr, tiny);
     if (shadows) draw_shadow_map(shadow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -203,22 +238,24 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     glFrontFace(target.top_down ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
 
-    lit_.use();
-    glUniformMatrix4fv(lit_u_.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+    LitProgram& lit_program = lit(shadow_taps_);
+    const LitUniforms& lu = lit_program.u;
+    lit_program.program.use();
+    glUniformMatrix4fv(lu.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
     const glm::mat4 to_map = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    glUniformMatrix4fv(lit_u_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(to_map * shadow.view_projection));
-    glUniform1f(lit_u_.normal_offset, shadow.texel_world * 1.5f);
-    glUniform1i(lit_u_.texture, 0);
-    glUniform1i(lit_u_.shadow_map, 1);
-    glUniform2f(lit_u_.shadow_texel, 1.0f / static_cast<float>(shadow_map_px_), 1.0f / static_cast<float>(shadow_map_px_));
-    glUniform1f(lit_u_.shadow_strength, shadows ? look.shadow_strength : 0.0f);
-    set_vec3(lit_u_.to_sun, look.to_sun);
-    set_vec3(lit_u_.sun_color, look.sun_color);
-    set_vec3(lit_u_.ambient_sky, look.ambient_sky);
-    set_vec3(lit_u_.ambient_ground, look.ambient_ground);
-    set_vec3(lit_u_.fog_color, look.fog_color);
-    glUniform1f(lit_u_.fog_density, look.fog_density);
-    set_vec3(lit_u_.eye, eye);
+    glUniformMatrix4fv(lu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(to_map * shadow.view_projection));
+    glUniform1f(lu.normal_offset, shadow.texel_world * 1.5f);
+    glUniform1i(lu.texture, 0);
+    glUniform1i(lu.shadow_map, 1);
+    glUniform2f(lu.shadow_texel, 1.0f / static_cast<float>(shadow_map_px_), 1.0f / static_cast<float>(shadow_map_px_));
+    glUniform1f(lu.shadow_strength, shadows ? look.shadow_strength : 0.0f);
+    set_vec3(lu.to_sun, look.to_sun);
+    set_vec3(lu.sun_color, look.sun_color);
+    set_vec3(lu.ambient_sky, look.ambient_sky);
+    set_vec3(lu.ambient_ground, look.ambient_ground);
+    set_vec3(lu.fog_color, look.fog_color);
+    glUniform1f(lu.fog_density, look.fog_density);
+    set_vec3(lu.eye, eye);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glActiveTexture(GL_TEXTURE0);
@@ -241,6 +278,7 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         f.fog_color = look.fog_color;
         f.fog_density = look.fog_density;
         f.eye = eye;
+        f.shadow_taps = shadow_taps_;
         skinned_.draw(f);
     }
 
@@ -259,6 +297,7 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         glBindVertexArray(empty_vertex_array_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.draw_calls;
+        ++stats_.triangles;
     }
 
     glEnable(GL_BLEND);
@@ -268,7 +307,7 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
 
     if (!transparent_.empty()) {
         glEnable(GL_CULL_FACE);
-        lit_.use();
+        lit_program.program.use();
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance_sq > b.distance_sq; });
         draw_items(transparent_, transparent_instances_, true);
@@ -278,7 +317,8 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     glBindVertexArray(0);
 }
 
-void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow) {
+void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow,
+                        const TinyCull& tiny) {
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
@@ -290,7 +330,7 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
         if (material.color.a <= 0.0f) continue;
         const DrawnPose pose = drawn_mesh_pose(poses_, i, *r);
         if (r->mesh == SkinnedMesh::mesh_kind) {
-            skinned_.collect(*r, pose, view, shadow);
+            skinned_.collect(*r, pose, view, shadow, tiny);
             continue;
         }
         const int mesh = meshes_.find(r->mesh);
@@ -302,6 +342,11 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
         const float radius = bounds.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         const Instance instance = make_instance(position, rotation, scale, material.color);
         const bool opaque = material.color.a >= 1.0f;
+        if ((draw_distance_m_ > 0.0f && glm::distance(center, eye) - radius > draw_distance_m_) ||
+            tiny.too_small(center, radius)) {
+            ++stats_.meshes_culled;  // too far or too small to see, and so is its shadow
+            continue;
+        }
         if (shadow && opaque && r->castShadows && shadow->volume.intersects(center, radius))
             casters_.push_back({mesh, 0, 0.0f, instance});
         if (!view.intersects(center, radius)) {
@@ -337,6 +382,7 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
         glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(g.mesh).index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.count));
         ++stats_.draw_calls;
+        stats_.triangles += static_cast<long>(meshes_.mesh(g.mesh).index_count / 3) * static_cast<long>(g.count);
     }
 }
 
@@ -408,6 +454,7 @@ void ScenePass::draw_texts(const RenderLists& lists, const Frustum& view, const 
     glBindVertexArray(text_vertex_array_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(text_vertices_.size()));
     ++stats_.draw_calls;
+    stats_.triangles += static_cast<long>(text_vertices_.size() / 3);
 }
 
 }  // namespace st::gl

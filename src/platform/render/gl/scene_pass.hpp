@@ -52,6 +52,12 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
+    /// The shadow map's size, its reads a pixel (1, 4 or 9) and reach, and how far meshes are
+    /// drawn (0: as far as the camera sees), from the next camera drawn on.
+    /// Meshes smaller on screen than `min_object_px` are left out too.
+    void set_detail(int shadow_map_px, int shadow_taps, float shadow_distance_m, float draw_distance_m,
+                    float min_object_px = 0.0f);
+
     /// The scene's drawing cameras in depth order; returns how many drew. With `poses`, what is
     /// on the render lists is drawn between its pose in the game frame before and now.
     int draw_cameras(Scene& scene, const FrameTarget& target, const PoseHistory* poses = nullptr);
@@ -75,7 +81,21 @@ private:
         float color[4];
     };
 
-    void collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow);
+    struct LitUniforms {
+        int view_projection, shadow_matrix, normal_offset, texture, shadow_map, shadow_texel, shadow_strength, to_sun,
+            sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye;
+    };
+    struct LitProgram {
+        explicit LitProgram(int shadow_taps);
+        Program program;
+        LitUniforms u;
+    };
+    /// The lit program for this many shadow reads, built the first time it is asked for.
+    LitProgram& lit(int shadow_taps);
+    void make_shadow_map();
+
+    void collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow,
+                 const TinyCull& tiny);
     void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, bool bind_textures);
     void draw_shadow_map(const ShadowView& shadow);
     void draw_texts(const RenderLists& lists, const Frustum& view, const glm::mat4& view_projection,
@@ -86,14 +106,14 @@ private:
     const FontAtlas* font_;
     unsigned atlas_texture_;
     int shadow_map_px_;
+    int shadow_taps_ = 4;
     float shadow_distance_m_;
+    float draw_distance_m_ = 0.0f;
+    float min_object_px_ = 0.0f;
     RenderStats& stats_;
 
-    Program lit_, depth_, sky_, text_;
-    struct LitUniforms {
-        int view_projection, shadow_matrix, normal_offset, texture, shadow_map, shadow_texel, shadow_strength, to_sun,
-            sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye;
-    } lit_u_{};
+    std::unique_ptr<LitProgram> lit_programs_[3];  // 1, 4 and 9 shadow reads
+    Program depth_, sky_, text_;
     int depth_view_projection_ = -1;
     struct SkyUniforms {
         int inverse_turn_projection, sky, horizon, to_sun, sun_color;

@@ -1,5 +1,7 @@
 #include "platform/render/gl/shaders.hpp"
 
+#include <string_view>
+
 namespace st::gl {
 
 // An instance is placed by position, rotation (a unit quaternion, xyzw) and scale; normals take
@@ -66,12 +68,24 @@ const char* const lit_vertex_shader =
     "    if (u_shadow_strength <= 0.0) return 1.0;\n" \
     "    vec3 p = v_shadow;\n" \
     "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n" \
-    /* Nine filtered taps 1.5 texels apart: a soft edge a few centimetres wide. */ \
+    /* Each read is compared and blended by the sampler over the 2x2 nearest texels. One read */ \
+    /* gives an edge a texel wide; four on the diagonals, a texel from the centre, a soft edge */ \
+    /* about four texels wide; nine 1.5 texels apart, a little softer still. */ \
+    "#if SHADOW_TAPS == 1\n" \
+    "    float lit = textureLod(u_shadow_map, p, 0.0);\n" \
+    "#elif SHADOW_TAPS == 4\n" \
+    "    vec2 d = u_shadow_texel;\n" \
+    "    float lit = 0.25 * (textureLod(u_shadow_map, vec3(p.xy + vec2(-d.x, -d.y), p.z), 0.0) +\n" \
+    "                        textureLod(u_shadow_map, vec3(p.xy + vec2(d.x, -d.y), p.z), 0.0) +\n" \
+    "                        textureLod(u_shadow_map, vec3(p.xy + vec2(-d.x, d.y), p.z), 0.0) +\n" \
+    "                        textureLod(u_shadow_map, vec3(p.xy + vec2(d.x, d.y), p.z), 0.0));\n" \
+    "#else\n" \
     "    float lit = 0.0;\n" \
     "    for (int y = -1; y <= 1; ++y)\n" \
     "        for (int x = -1; x <= 1; ++x)\n" \
     "            lit += textureLod(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * 1.5 * u_shadow_texel, p.z), 0.0);\n" \
     "    lit /= 9.0;\n" \
+    "#endif\n" \
     /* Fade out towards the map's border, so the shadowed region has no hard end. */ \
     "    vec2 edge = min(p.xy, 1.0 - p.xy);\n" \
     "    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);\n" \
@@ -251,6 +265,61 @@ const char* const gui_fragment_shader =
     "    }\n"
     "    if (color.a <= 0.002) discard;\n"
     "    o_color = color;\n"
+    "}\n";
+
+std::string with_shadow_taps(const char* lit_fragment_source, int taps) {
+    const std::string_view source(lit_fragment_source);
+    const size_t first_line = source.find('\n') + 1;  // #version must stay first
+    std::string out(source.substr(0, first_line));
+    out += "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    out += source.substr(first_line);
+    return out;
+}
+
+// The scene drawn into a texture, put on the screen by one triangle over it: stretched when the
+// scene was drawn smaller, and with smooth_edges the stairs along edges softened (after Lottes'
+// FXAA, its simplest form: where the brightness of the corners differs, blend along the edge
+// they make; flat areas keep their pixel).
+const char* const screen_vertex_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "out vec2 v_uv;\n"
+    "void main() {\n"
+    "    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+    "    v_uv = corner * 0.5 + 0.5;\n"
+    "    gl_Position = vec4(corner, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const screen_fragment_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec2 v_uv;\n"
+    "uniform sampler2D u_scene;\n"
+    "uniform vec2 u_texel;\n"  // one pixel of the scene's texture
+    "uniform bool u_smooth;\n"
+    "out vec4 o_color;\n"
+    "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
+    "void main() {\n"
+    "    vec4 middle = textureLod(u_scene, v_uv, 0.0);\n"
+    "    if (!u_smooth) { o_color = middle; return; }\n"
+    "    float nw = luma(textureLod(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel, 0.0).rgb);\n"
+    "    float ne = luma(textureLod(u_scene, v_uv + vec2(0.5, -0.5) * u_texel, 0.0).rgb);\n"
+    "    float sw = luma(textureLod(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel, 0.0).rgb);\n"
+    "    float se = luma(textureLod(u_scene, v_uv + vec2(0.5, 0.5) * u_texel, 0.0).rgb);\n"
+    "    float m = luma(middle.rgb);\n"
+    "    float low = min(m, min(min(nw, ne), min(sw, se)));\n"
+    "    float high = max(m, max(max(nw, ne), max(sw, se)));\n"
+    "    if (high - low < max(0.05, high * 0.125)) { o_color = middle; return; }\n"
+    "    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));\n"
+    "    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);\n"
+    "    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
+    "    dir = clamp(dir * scale, vec2(-4.0), vec2(4.0)) * u_texel;\n"
+    "    vec3 a = 0.5 * (textureLod(u_scene, v_uv - dir * (1.0 / 6.0), 0.0).rgb +\n"
+    "                    textureLod(u_scene, v_uv + dir * (1.0 / 6.0), 0.0).rgb);\n"
+    "    vec3 b = 0.5 * a + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb +\n"
+    "                               textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);\n"
+    "    float lb = luma(b);\n"
+    "    o_color = vec4(lb < low || lb > high ? a : b, middle.a);\n"
     "}\n";
 
 #undef ST_INSTANCE_INPUTS

@@ -1,6 +1,7 @@
 // The renderer's GLSL ES 3.00 programs, as source text. Attribute locations are fixed here and
 // shared with the code that binds the buffers (see mesh_cache.hpp and gui_pass.cpp).
 #pragma once
+#include <string>
 
 namespace st::gl {
 
@@ -17,8 +18,11 @@ enum MeshAttribute : unsigned {
 };
 
 extern const char* const lit_vertex_shader;
+// The lit fragment programs read the shadow map SHADOW_TAPS times (1, 4 or 9): build them
+// through with_shadow_taps.
 extern const char* const lit_fragment_shader;
 extern const char* const lit_cutout_fragment_shader;  // discards where the texture is transparent
+std::string with_shadow_taps(const char* lit_fragment_source, int taps);
 extern const char* const depth_vertex_shader;
 extern const char* const depth_fragment_shader;
 extern const char* const sky_vertex_shader;
@@ -27,5 +31,7 @@ extern const char* const text3d_vertex_shader;
 extern const char* const text3d_fragment_shader;
 extern const char* const gui_vertex_shader;
 extern const char* const gui_fragment_shader;
+extern const char* const screen_vertex_shader;    // the scene's texture onto the screen
+extern const char* const screen_fragment_shader;
 
 }  // namespace st::gl

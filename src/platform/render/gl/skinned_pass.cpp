@@ -28,15 +28,25 @@ glm::vec3 safe_scale(glm::vec3 s) {
 
 }  // namespace
 
+SkinnedPass::LitProgram::LitProgram(int shadow_taps)
+    : program("skinned lit", skinned_lit_vertex_shader, with_shadow_taps(lit_cutout_fragment_shader, shadow_taps).c_str()) {
+    u = {program.uniform("u_view_projection"), program.uniform("u_shadow_matrix"), program.uniform("u_normal_offset"),
+         program.uniform("u_texture"), program.uniform("u_shadow_map"), program.uniform("u_shadow_texel"),
+         program.uniform("u_shadow_strength"), program.uniform("u_to_sun"), program.uniform("u_sun_color"),
+         program.uniform("u_ambient_sky"), program.uniform("u_ambient_ground"), program.uniform("u_fog_color"),
+         program.uniform("u_fog_density"), program.uniform("u_eye"), program.uniform("u_bones"), program.uniform("u_model"),
+         program.uniform("u_normal_model"), program.uniform("u_color")};
+}
+
+SkinnedPass::LitProgram& SkinnedPass::lit(int shadow_taps) {
+    const int slot = shadow_taps <= 1 ? 0 : shadow_taps <= 4 ? 1 : 2;
+    if (!lit_programs_[slot]) lit_programs_[slot] = std::make_unique<LitProgram>(slot == 0 ? 1 : slot == 1 ? 4 : 9);
+    return *lit_programs_[slot];
+}
+
 SkinnedPass::SkinnedPass(TextureCache& textures, RenderStats& stats)
-    : textures_(textures), stats_(stats), lit_("skinned lit", skinned_lit_vertex_shader, lit_cutout_fragment_shader),
+    : textures_(textures), stats_(stats),
       depth_("skinned depth", skinned_depth_vertex_shader, skinned_depth_fragment_shader) {
-    lit_u_ = {lit_.uniform("u_view_projection"), lit_.uniform("u_shadow_matrix"), lit_.uniform("u_normal_offset"),
-              lit_.uniform("u_texture"), lit_.uniform("u_shadow_map"), lit_.uniform("u_shadow_texel"),
-              lit_.uniform("u_shadow_strength"), lit_.uniform("u_to_sun"), lit_.uniform("u_sun_color"),
-              lit_.uniform("u_ambient_sky"), lit_.uniform("u_ambient_ground"), lit_.uniform("u_fog_color"),
-              lit_.uniform("u_fog_density"), lit_.uniform("u_eye"), lit_.uniform("u_bones"), lit_.uniform("u_model"),
-              lit_.uniform("u_normal_model"), lit_.uniform("u_color")};
     depth_u_ = {depth_.uniform("u_view_projection"), depth_.uniform("u_bones"), depth_.uniform("u_model"),
                 depth_.uniform("u_texture")};
 }
@@ -54,7 +64,8 @@ void SkinnedPass::clear() {
     casters_.clear();
 }
 
-void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow) {
+void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow,
+                          const TinyCull& tiny) {
     const SceneObject& o = r.object();
     const SkinnedMesh* skin = o.get<SkinnedMesh>();
     if (!skin || !skin->enabled() || !skin->mesh() || !skin->palette() || skin->part_mask() == 0) return;
@@ -67,6 +78,10 @@ void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum&
     glm::mat4 model = glm::mat4_cast(rotation);
     model[3] = glm::vec4(position, 1.0f);
     model = glm::scale(model, scale);
+    if (tiny.too_small(center, radius)) {
+        ++stats_.meshes_culled;
+        return;
+    }
     const Material& material = r.material();
     const Item item{&palette, skin->mesh().get(), textures_.get(material.texture).id, material.color, skin->part_mask(), model};
     upload(skin->mesh());
@@ -167,29 +182,32 @@ void SkinnedPass::draw_items(const std::vector<Item>& items, int bones_uniform, 
         glBindTexture(GL_TEXTURE_2D, item.texture);
         glDrawElements(GL_TRIANGLES, list.count, GL_UNSIGNED_INT, nullptr);
         ++stats_.draw_calls;
+        stats_.triangles += list.count / 3;
     }
 }
 
 void SkinnedPass::draw(const LitFrame& f) {
     if (seen_.empty()) return;
     join(seen_);
-    lit_.use();
-    glUniformMatrix4fv(lit_u_.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
-    glUniformMatrix4fv(lit_u_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(f.shadow_matrix));
-    glUniform1f(lit_u_.normal_offset, f.normal_offset);
-    glUniform1i(lit_u_.texture, 0);
-    glUniform1i(lit_u_.shadow_map, 1);
-    glUniform2f(lit_u_.shadow_texel, f.shadow_texel, f.shadow_texel);
-    glUniform1f(lit_u_.shadow_strength, f.shadow_strength);
-    set_vec3(lit_u_.to_sun, f.to_sun);
-    set_vec3(lit_u_.sun_color, f.sun_color);
-    set_vec3(lit_u_.ambient_sky, f.ambient_sky);
-    set_vec3(lit_u_.ambient_ground, f.ambient_ground);
-    set_vec3(lit_u_.fog_color, f.fog_color);
-    glUniform1f(lit_u_.fog_density, f.fog_density);
-    set_vec3(lit_u_.eye, f.eye);
+    LitProgram& lit_program = lit(f.shadow_taps);
+    const LitUniforms& lu = lit_program.u;
+    lit_program.program.use();
+    glUniformMatrix4fv(lu.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
+    glUniformMatrix4fv(lu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(f.shadow_matrix));
+    glUniform1f(lu.normal_offset, f.normal_offset);
+    glUniform1i(lu.texture, 0);
+    glUniform1i(lu.shadow_map, 1);
+    glUniform2f(lu.shadow_texel, f.shadow_texel, f.shadow_texel);
+    glUniform1f(lu.shadow_strength, f.shadow_strength);
+    set_vec3(lu.to_sun, f.to_sun);
+    set_vec3(lu.sun_color, f.sun_color);
+    set_vec3(lu.ambient_sky, f.ambient_sky);
+    set_vec3(lu.ambient_ground, f.ambient_ground);
+    set_vec3(lu.fog_color, f.fog_color);
+    glUniform1f(lu.fog_density, f.fog_density);
+    set_vec3(lu.eye, f.eye);
     glActiveTexture(GL_TEXTURE0);
-    draw_items(seen_, lit_u_.bones, lit_u_.model, lit_u_.normal_model, lit_u_.color);
+    draw_items(seen_, lu.bones, lu.model, lu.normal_model, lu.color);
 }
 
 void SkinnedPass::draw_shadows(const glm::mat4& light_view_projection) {

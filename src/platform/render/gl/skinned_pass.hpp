@@ -34,6 +34,7 @@ struct LitFrame {
     glm::vec3 to_sun{0, 1, 0}, sun_color{1.0f}, ambient_sky{0.5f}, ambient_ground{0.4f}, fog_color{1.0f};
     float fog_density = 0.0f;
     glm::vec3 eye{0.0f};
+    int shadow_taps = 4;  // the shadow map's reads a pixel: 1, 4 or 9
 };
 
 class SkinnedPass {
@@ -46,7 +47,8 @@ public:
     /// Forgets the last camera's pieces.
     void clear();
     /// Lists a skinned piece for this camera's view and the sun's shadow map.
-    void collect(MeshRenderer& renderer, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow);
+    void collect(MeshRenderer& renderer, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow,
+                 const TinyCull& tiny = {});
     bool has_casters() const { return !casters_.empty(); }
     /// Draws the pieces seen, lit; the shadow map is bound on texture unit 1.
     void draw(const LitFrame& frame);
@@ -78,13 +80,22 @@ private:
     void draw_items(const std::vector<Item>& items, int bones_uniform, int model_uniform, int normal_uniform,
                     int color_uniform);
 
-    TextureCache& textures_;
-    RenderStats& stats_;
-    Program lit_, depth_;
     struct LitUniforms {
         int view_projection, shadow_matrix, normal_offset, texture, shadow_map, shadow_texel, shadow_strength, to_sun,
             sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye, bones, model, normal_model, color;
-    } lit_u_{};
+    };
+    struct LitProgram {
+        explicit LitProgram(int shadow_taps);
+        Program program;
+        LitUniforms u;
+    };
+    /// The lit program for this many shadow reads, built the first time it is asked for.
+    LitProgram& lit(int shadow_taps);
+
+    TextureCache& textures_;
+    RenderStats& stats_;
+    std::unique_ptr<LitProgram> lit_programs_[3];  // 1, 4 and 9 shadow reads
+    Program depth_;
     struct DepthUniforms {
         int view_projection, bones, model, texture;
     } depth_u_{};

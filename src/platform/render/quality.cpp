@@ -1,0 +1,53 @@
+#include "platform/render/quality.hpp"
+
+namespace st {
+
+namespace {
+
+// Frames at high up to these lengths keep high (60 a second, with some room) or medium (which
+// costs about half of high: 30 a second).
+constexpr double high_up_to_ms = 20.0;
+constexpr double medium_up_to_ms = 40.0;
+
+}  // namespace
+
+QualitySettings quality_settings(Quality quality) {
+    switch (quality) {
+    case Quality::High:
+        return {.msaa_samples = 0, .smooth_edges = true, .shadow_map_px = 2048, .shadow_taps = 4,
+                .shadow_distance_m = 60, .draw_distance_m = 0, .resolution_scale = 1, .min_object_px = 1.5f};
+    case Quality::Medium:
+        return {.msaa_samples = 0, .smooth_edges = false, .shadow_map_px = 2048, .shadow_taps = 1,
+                .shadow_distance_m = 45, .draw_distance_m = 220, .resolution_scale = 1, .min_object_px = 2.5f};
+    case Quality::Low:
+        // Drawn at full size: on llvmpipe a smaller scene stretched onto the screen cost more than
+        // it saved (the stretch waits for the scene to be drawn, so nothing overlaps).
+        return {.msaa_samples = 0, .smooth_edges = false, .shadow_map_px = 1024, .shadow_taps = 1,
+                .shadow_distance_m = 35, .draw_distance_m = 150, .resolution_scale = 1, .min_object_px = 3.0f};
+    }
+    return {};
+}
+
+const char* quality_name(Quality quality) {
+    switch (quality) {
+    case Quality::Low: return "low";
+    case Quality::Medium: return "medium";
+    case Quality::High: return "high";
+    }
+    return "high";
+}
+
+std::optional<Quality> parse_quality(std::string_view name) {
+    for (Quality q : {Quality::Low, Quality::Medium, Quality::High})
+        if (name == quality_name(q)) return q;
+    return std::nullopt;
+}
+
+Quality choose_quality(double median_frame_ms_at_high) {
+    if (!(median_frame_ms_at_high >= 0)) return Quality::Medium;  // nothing measured (NaN): the middle way
+    if (median_frame_ms_at_high <= high_up_to_ms) return Quality::High;
+    if (median_frame_ms_at_high <= medium_up_to_ms) return Quality::Medium;
+    return Quality::Low;
+}
+
+}  // namespace st
