@@ -17,6 +17,7 @@
 #include "platform/services/back_button.hpp"
 #include "platform/services/program_entry.hpp"
 #include "platform/services/touch_screen.hpp"
+#include "autoplay/auto_player.hpp"
 #include "game_components.hpp"
 
 namespace {
@@ -113,10 +114,15 @@ int main(int argc, char** argv) {
     }
 
     ScriptPlayer script(engine, std::move(commands), script_name);
+    std::unique_ptr<AutoPlayer> autoplay;
+    if (options.autoplay) autoplay = std::make_unique<AutoPlayer>(engine.scene(), options.seed);
     int status = 0;
     if (options.mode == RunMode::Headless) {
         if (options.screenshot) std::fprintf(stderr, "shapetown: a headless run draws nothing; --screenshot needs --offscreen\n");
-        engine.on_input = [&] { script.feed(); };
+        engine.on_input = [&] {
+            script.feed();
+            if (autoplay) autoplay->feed();
+        };
         const double seconds = options.seconds.value_or(-1);
         while (!engine.quit_requested() && !script.failed()) {
             if (seconds >= 0 && engine.clock().unscaled_s() >= seconds) break;
@@ -134,6 +140,7 @@ int main(int argc, char** argv) {
         run.stats = options.stats;
         run.quality = options.quality;
         run.quality_auto = options.quality_auto;
+        if (autoplay) run.more_input = [&] { autoplay->feed(); };
         status = run_windowed(engine, script, run);
         if (status != 0 && !script.failed()) return status;
     }

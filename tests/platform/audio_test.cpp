@@ -764,5 +764,32 @@ TEST(AudioRecording, NoSoundCardIsOneLineAndASilentGame) {
     EXPECT_EQ(run.err, "shapetown: no sound device could be opened; the game runs silent\n");
 }
 
+
+// --- clips cut off by the next one (headless: the clip's length keeps the time) -----------------
+
+class AudioCutOffs : public test::EngineFixture {};
+
+TEST_F(AudioCutOffs, APlayWhileTheLastClipIsStillHeardCountsAsACutAndNamesTheClipCut) {
+    scene().assets().add_clip({"line_a", "line_a.wav", 2.0});
+    scene().assets().add_clip({"line_b", "line_b.wav", 2.0});
+    AudioSource& voice = *scene().create("Voice").add<AudioSource>();
+    engine->run_for(0.1);
+    voice.play(scene().assets().clip("line_a"));
+    engine->run_for(1.0);
+    voice.play(scene().assets().clip("line_b"));  // line_a had a second to go
+    EXPECT_EQ(voice.cut_offs(), 1);
+    EXPECT_EQ(voice.last_cut_clip(), "line_a");
+    engine->run_for(2.5);
+    voice.play(scene().assets().clip("line_a"));  // line_b was over
+    EXPECT_EQ(voice.cut_offs(), 1);
+    engine->run_for(0.5);
+    voice.play();  // the same clip again from the start cuts itself off
+    EXPECT_EQ(voice.cut_offs(), 2);
+    EXPECT_EQ(voice.last_cut_clip(), "line_a");
+    voice.stop();
+    voice.play(scene().assets().clip("line_b"));  // stopped: nothing was heard to cut
+    EXPECT_EQ(voice.cut_offs(), 2);
+}
+
 }  // namespace
 }  // namespace st

@@ -89,6 +89,18 @@ TEST_F(NavigationYard, TheMeshIsBuiltFromTheStaticCollidersAndPathsGoRoundTheWal
     // Straight through would be 16 m; round the wall's end at x = 12, about 2 x 14 m and across its end.
     EXPECT_GT(*around, 28.0f);
     EXPECT_LT(*around, 33.0f);
+    // Its corners: from one end to the other, round the wall's end, as long as the length says.
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(navigation().find_path(south, north, corners));
+    ASSERT_GE(corners.size(), 3u) << "not straight through the wall";
+    EXPECT_LT(glm::distance(corners.front(), south), 0.5f);
+    EXPECT_LT(glm::distance(corners.back(), north), 0.5f);
+    float walked = 0;
+    for (size_t i = 1; i < corners.size(); ++i) walked += glm::distance(corners[i], corners[i - 1]);
+    EXPECT_NEAR(walked, *around, 1e-3f);
+    bool rounds_the_end = false;
+    for (const glm::vec3& c : corners) rounds_the_end |= c.x > 11.0f;
+    EXPECT_TRUE(rounds_the_end);
     // The ground under the wall is no place to stand; the yard's open corner is.
     const std::optional<glm::vec3> on_wall = navigation().nearest_walkable({-4, 0, 0}, 0.2f);
     EXPECT_FALSE(on_wall.has_value()) << "the ground inside a collider is solid, not a room under a roof";

@@ -61,6 +61,7 @@ std::string AudioSource::trace_name() const {
 
 void AudioSource::play() {
     if (!alive() || !object().active()) return;
+    note_cut_off();
     playing_ = clip.valid();
     started_at_s_ = scene().clock().unscaled_s();
     if (AudioSourceEvents* backend = report_to()) {
@@ -71,8 +72,20 @@ void AudioSource::play() {
 }
 
 void AudioSource::play(const AudioClipRef& new_clip) {
+    if (alive() && object().active()) note_cut_off();
     clip = new_clip;
+    cut_noted_ = true;
     play();
+}
+
+void AudioSource::note_cut_off() {
+    if (cut_noted_) {
+        cut_noted_ = false;
+        return;
+    }
+    if (!isPlaying()) return;
+    ++cut_offs_;
+    last_cut_clip_ = clip.name();
 }
 
 void AudioSource::stop() {

@@ -41,6 +41,10 @@ public:
     void set_pitch(float new_pitch);
     void set_loop(bool looping);
     bool isPlaying() const;
+    /// How often a play cut off a clip of this source that was still heard, and what the last
+    /// clip so cut was (for the soak's count of voice lines cut short).
+    int cut_offs() const { return cut_offs_; }
+    const std::string& last_cut_clip() const { return last_cut_clip_; }
     /// "<object>#<index>": the name traces use (index among the object's audio sources).
     std::string trace_name() const;
     /// The backend that heard from this source is going away before it: no more reports to it.
@@ -54,6 +58,10 @@ private:
 
     double started_at_s_ = 0;
     bool playing_ = false;
+    int cut_offs_ = 0;
+    std::string last_cut_clip_;
+    bool cut_noted_ = false;  // play(clip) looked before changing the clip
+    void note_cut_off();
     AudioSourceEvents* reported_to_ = nullptr;
 };
 

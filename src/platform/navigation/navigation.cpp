@@ -129,25 +129,33 @@ std::optional<glm::vec3> Navigation::nearest_walkable(const glm::vec3& point, fl
 }
 
 std::optional<float> Navigation::path_length(const glm::vec3& from, const glm::vec3& to, int area_mask) const {
-    if (!mesh_) return std::nullopt;
+    std::vector<glm::vec3> corners;
+    if (!find_path(from, to, corners, area_mask)) return std::nullopt;
+    float length = 0;
+    for (size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+    return length;
+}
+
+bool Navigation::find_path(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& out, int area_mask) const {
+    out.clear();
+    if (!mesh_) return false;
     dtQueryFilter filter;
     filter.setIncludeFlags(nav_include_flags(area_mask));
     glm::vec3 a = from, b = to;
     const glm::vec3 extents{1.0f, 2.0f, 1.0f};
     const dtPolyRef start = mesh_->nearest(from, extents, filter.getIncludeFlags(), a);
     const dtPolyRef end = mesh_->nearest(to, extents, filter.getIncludeFlags(), b);
-    if (!start || !end) return std::nullopt;
+    if (!start || !end) return false;
     std::vector<dtPolyRef> polys(longest_path_polygons);
     int count = 0;
     const dtStatus found = mesh_->query->findPath(start, end, dt_ptr(a), dt_ptr(b), &filter, polys.data(), &count, longest_path_polygons);
-    if (dtStatusFailed(found) || count == 0 || polys[static_cast<size_t>(count - 1)] != end) return std::nullopt;
+    if (dtStatusFailed(found) || count == 0 || polys[static_cast<size_t>(count - 1)] != end) return false;
     std::vector<float> points(3 * static_cast<size_t>(longest_path_polygons));
     int corners = 0;
     mesh_->query->findStraightPath(dt_ptr(a), dt_ptr(b), polys.data(), count, points.data(), nullptr, nullptr, &corners,
                                    longest_path_polygons);
-    float length = 0;
-    for (int i = 1; i < corners; ++i) length += glm::length(dt_vec(&points[3 * i]) - dt_vec(&points[3 * (i - 1)]));
-    return length;
+    for (int i = 0; i < corners; ++i) out.push_back(dt_vec(&points[3 * static_cast<size_t>(i)]));
+    return !out.empty();
 }
 
 }  // namespace st

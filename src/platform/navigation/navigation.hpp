@@ -49,6 +49,10 @@ public:
     std::optional<glm::vec3> nearest_walkable(const glm::vec3& point, float search_m, int area_mask = nav_all_areas) const;
     /// The length of the path from `from` to `to` over the mesh; none when `to` cannot be reached.
     std::optional<float> path_length(const glm::vec3& from, const glm::vec3& to, int area_mask = nav_all_areas) const;
+    /// The corners of the path from `from` to `to` over the mesh, both ends included, into `out`
+    /// (emptied first); false, and `out` empty, when `to` cannot be reached.
+    bool find_path(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& out,
+                   int area_mask = nav_all_areas) const;
 
     // Called by the agents.
     void add_agent(NavMeshAgent& agent);

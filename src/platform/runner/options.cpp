@@ -63,6 +63,7 @@ const std::vector<OptionSpec>& option_specs() {
         {"--headless", "", [](ParseState& s, std::string_view) { s.headless = true; return true; }},
         {"--offscreen", "", [](ParseState& s, std::string_view) { s.offscreen = true; return true; }},
         {"--stats", "", [](ParseState& s, std::string_view) { s.options.stats = true; return true; }},
+        {"--autoplay", "", [](ParseState& s, std::string_view) { s.options.autoplay = true; return true; }},
         {"--window", "a size like 1280x720 (each side 1 to 16384)",
          [](ParseState& s, std::string_view value) {
              auto cross = value.find_first_of("xX");
@@ -228,6 +229,7 @@ options:
   --fps N               game frames a second, 1 to 1000 (default 60); a window draws as
                         often as the display allows and runs the game frames due
   --script FILE         inputs to feed
+  --autoplay            the game plays itself, every mission through (with --seed for its choices)
   --trace FILE          what happened, one JSON object a line
   --dump FILE           at exit, the state
   --seed N              the random generator's seed, unsigned 64-bit (default 1)

@@ -29,6 +29,7 @@ struct Options {
     bool stats = false;  // print the frame rates at exit
     std::optional<Quality> quality;  // --quality low|medium|high: this run draws so
     bool quality_auto = false;       // --quality auto: measured again during the intro, and kept
+    bool autoplay = false;  // a player that plays itself, by input
     bool help = false;
 };
 

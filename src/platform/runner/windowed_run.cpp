@@ -84,6 +84,7 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
         if (focus_changed) engine.scene().broadcast_focus(focused);
         focus_changed = false;
         script.feed();
+        if (options.more_input) options.more_input();
     };
     loop.draw = [&](const PoseHistory& poses) { draw_displayed_frame(renderer, engine, poses); };
 

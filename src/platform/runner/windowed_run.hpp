@@ -15,6 +15,7 @@
 // autopilot).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/render/quality.hpp"
@@ -34,6 +35,7 @@ struct WindowedRunOptions {
     bool stats = false;  // print the displayed and game frames a second at exit
     std::optional<Quality> quality;  // asked for on the command line (quality_choice.hpp)
     bool quality_auto = false;
+    std::function<void()> more_input;                // fed after the script's, every frame (a self-playing player)
 };
 
 /// Returns the process's exit status; a missing display is one clear line on stderr and 2.

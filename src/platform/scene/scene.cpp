@@ -195,6 +195,14 @@ void Scene::run_delayed_destroys() {
     }
 }
 
+size_t Scene::routine_count() const {
+    size_t count = 0;
+    for (const auto* list : {&routine_owners_, &new_routine_owners_})
+        for (const Component* c : *list)
+            if (!c->destroyed_) count += c->routine_count();
+    return count;
+}
+
 void Scene::end_frame() {
     if (lists_dirty_) {
         auto dead = [](Component* c) { return c->destroyed_; };

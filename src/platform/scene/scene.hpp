@@ -84,6 +84,9 @@ public:
     /// for dumps and tools, never for a frame.
     std::vector<SceneObject*> live_objects() const;
     size_t object_count() const { return live_objects_; }
+    /// The timed routines pending on live components now. A scan of the routines' owners: for
+    /// soaks and tools, never for a frame.
+    size_t routine_count() const;
 
     /// The live objects whose transform is watched (SceneObject::watch_transform) and may have
     /// moved since the last take, each once, in the order they first moved; the list is emptied.
