@@ -62,6 +62,9 @@ constexpr float detail_view_s = 15;
 constexpr int detail_font_portrait = 17, detail_font_landscape = 15;
 constexpr int name_font_portrait = 17, name_font_landscape = 15;
 constexpr int time_font_portrait = 50, time_font_landscape = 45;
+// The detail text wraps at spaces to its rectangle and gets smaller only down to this, so a child
+// can still read it (14 pixels on a screen 720 wide).
+constexpr int detail_font_smallest = 14;
 
 // The look: an icon is its own card (the picture has its plate); the names are buttons of their
 // kind's colour.
@@ -82,7 +85,7 @@ const P::FindKind prisms{ActionMission::FindPrisms, "prism", "prismType", &P::pr
                          &P::prismIcon_0, &P::prismIcon_1, &P::mission_action_prism_map,
                          &P::mission_action_prism_map_portrait, &P::prism_rotor, &P::prismDetailAudio,
                          &P::prismDetailAudio_iw, &P::prism_name, &P::prism_name_iw, &P::prism_detail,
-                         &P::prism_detail_iw, 0.6f, prism_names};
+                         &P::prism_detail_iw, 0.55f, prism_names};  // lower, it would lie on the icons
 
 void icon_look(Gui& gui) {
     gui.skin().button_background = glm::vec4(0.0f);  // none: the picture is the card
@@ -138,6 +141,8 @@ void PlayerController::visit_collection_bars(FieldVisitor& v) {
     v.method("start_delayed_enable_pyramids_bar", this, &PlayerController::start_delayed_enable_pyramids_bar);
     v.method("start_delayed_enable_prismas_bar", this, &PlayerController::start_delayed_enable_prismas_bar);
     v.method("close_detail_views", this, &PlayerController::close_detail_views);
+    v.method("setPyramidFound", this, &PlayerController::setPyramidFound);
+    v.method("setPrismFound", this, &PlayerController::setPrismFound);
 }
 
 void PlayerController::draw_collection_bars(Gui& gui) {
@@ -157,13 +162,19 @@ void PlayerController::draw_collection_bars(Gui& gui) {
 void PlayerController::draw_find_bar(Gui& gui, const HudView& view, const FindKind& k) {
     const bool portrait = screenWidth < screenHeight;
     if (this->*k.details) {
-        const GuiRect rect = portrait ? view.rect(0.2f, 0.6f, 0.8f, 0.85f) : view.rect(0.2f, 0.75f, 0.8f, 1.0f);
+        // Lying, the bottom quarter holds too few lines of a readable size: the text may also
+        // take the band of the hidden bar's time above it, under the turning model.
+        const GuiRect rect = portrait ? view.rect(0.2f, 0.6f, 0.8f, 0.85f) : view.rect(0.2f, 0.6f, 0.8f, 1.0f);
         const std::string& text = text_of(this->*k.detail, this->*k.detail_iw, locale, this->*k.selected);
         gui.skin().label_plate = hud_look::label_plate;
         gui.skin().text_shadow = glm::vec4(0.0f);
         gui.skin().button_depth = 0;
-        set_hud_font(gui, view, portrait ? detail_font_portrait : detail_font_landscape, text, rect);
+        gui.skin().word_wrap = true;
+        gui.skin().font_size = fitted_wrapped_font_size(
+            hud_font_size(view.scale, portrait ? detail_font_portrait : detail_font_landscape),
+            hud_font_size(view.scale, detail_font_smallest), text, rect.w, rect.h, wrapped_text_);
         gui.label(rect, text_content(text));
+        gui.skin().word_wrap = false;
     }
     if (!(this->*k.bar)) return;
 
@@ -242,7 +253,9 @@ void PlayerController::draw_find_map(Gui& gui, const HudView& view, const FindKi
 void PlayerController::draw_cube_palette(Gui& gui, const HudView& view) {
     if (!buildingCubesBarAppear) return;
     const bool portrait = screenWidth < screenHeight;
-    const float top = portrait ? 0.6f : 0.75f, bottom = portrait ? 0.75f : 0.9f;
+    // Lying, the palette stands a little higher than the bars' icons: the next mission's countdown
+    // is under it (the bars hide the countdown, the palette does not).
+    const float top = portrait ? 0.6f : 0.7f, bottom = portrait ? 0.75f : 0.85f;
     guiContent.text.clear();
     for (int i = 0; i < cube_kinds; ++i) {
         const GuiRect rect = view.rect(0.2f + 0.075f * i, top, 0.275f + 0.075f * i, bottom);

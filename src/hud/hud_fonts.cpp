@@ -3,24 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/gui_text_wrap.hpp"
 #include "platform/render/font_atlas.hpp"
 
 namespace st {
 namespace {
 
-// DejaVu Sans, the game's font: a line is 1.17 em. A character's width is estimated by its kind,
-// from the widest common letters of that kind (tests/hud measures every text the game shows with
-// the real font against it).
+// DejaVu Sans, the game's font: a line is 1.17 em. A character's width is the GUI's estimate, by
+// its kind, from the widest common letters of that kind (tests/hud measures every text the game
+// shows with the real font against it); the GUI wraps its texts by the same estimate.
 constexpr float line_height_em = 1.2f;
 constexpr float ink_height_em = 0.95f;  // a line's capitals to its descenders
 
-float width_em(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return 0.8f;
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return 0.64f;
-    if (c == ' ') return 0.32f;
-    if (c < 128) return 0.5f;  // punctuation
-    return 0.72f;              // Hebrew letters and the rest
-}
+float width_em(char32_t c) { return gui_char_width_em(c); }
 // The room the renderer leaves round a text: its padding inside every item, and a caption's plate.
 constexpr float item_padding_px = 4.0f;
 constexpr float plate_padding_em_x = 0.5f, plate_padding_em_y = 0.18f;
@@ -68,6 +63,18 @@ int fitted_font_size(int wanted, const TextShape& shape, float width, float heig
     int size = wanted;
     while (size > smallest_font_px && (text_width_px(shape, size) > room_w || text_height_px(shape, size) > room_h))
         --size;
+    return size;
+}
+
+int fitted_wrapped_font_size(int wanted, int smallest, std::string_view text, float width, float height,
+                             std::string& wrapped) {
+    const float room_w = width - 2 * item_padding_px;
+    int size = wanted;
+    for (;; --size) {
+        gui_wrap_text(text, room_w, size, wrapped);
+        const TextShape shape = text_shape(wrapped);
+        if (size <= smallest || (text_width_px(shape, size) <= room_w && text_height_px(shape, size) <= height)) break;
+    }
     return size;
 }
 

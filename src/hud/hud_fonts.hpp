@@ -2,6 +2,7 @@
 // smaller only where a text would otherwise be cut off by its rectangle (a short landscape
 // screen with the scale of a wide one), since a text cut off is a text a child cannot read.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace st {
@@ -26,6 +27,12 @@ float text_height_px(const TextShape& shape, int font_size);
 /// `wanted`, or the largest smaller size at which the text fits a rectangle `width` wide (less
 /// the renderer's padding) with `height` pixels for its lines' ink.
 int fitted_font_size(int wanted, const TextShape& shape, float width, float height);
+
+/// `wanted`, or the largest smaller size, but not below `smallest`, at which `text` broken at
+/// spaces to the width (as a label with word wrap breaks it) fits a rectangle `width` x `height`;
+/// the broken text at that size is left in `wrapped` (its storage reused).
+int fitted_wrapped_font_size(int wanted, int smallest, std::string_view text, float width, float height,
+                             std::string& wrapped);
 
 /// The caption strip of a voice line: its font and the size of its plate, in pixels.
 struct CaptionBlock {

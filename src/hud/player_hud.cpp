@@ -155,13 +155,15 @@ void PlayerController::onGUI() {
 void PlayerController::draw_bowling_score(Gui& gui, const HudView& view) {
     if (!bowlingScoreShow) return;
     label_look(gui);
+    // Above the next mission's countdown, and between the stick and the take button: the score
+    // and its caption stand in the middle band that the find bars use in other missions.
     if (bowlingScore < strike_score) {
-        const GuiRect rect = view.rect(0.05f, 0.7f, 0.95f, 0.8f);
+        const GuiRect rect = view.rect(0.2f, 0.6f, 0.8f, 0.68f);
         const std::string& text = hud_text(BowlingScoreText);
         set_hud_font(gui, view, score_caption_font, text, rect);
         gui.label(rect, text_content(text));
     }
-    const GuiRect rect = view.rect(0.05f, 0.8f, 0.95f, 1.0f);
+    const GuiRect rect = view.rect(0.2f, 0.68f, 0.8f, 0.84f);
     if (bowlingScore < strike_score) {
         char digits[16];
         guiContent.text.assign(digits, std::to_chars(digits, digits + sizeof digits, bowlingScore).ptr);
@@ -274,7 +276,15 @@ void PlayerController::draw_movie_place_offer(Gui& gui, const HudView& view) {
     }
 }
 
+bool PlayerController::find_bar_in_countdowns_place() const {
+    return collectedPyramidsBarAppear || collectedPrismasBarAppear || collectedPyramidsDetailsAppear ||
+           collectedPrismasDetailsAppear;
+}
+
 void PlayerController::draw_countdown(Gui& gui, const HudView& view) {
+    // A find mission's bar shows the same time, counted by the same timer, in its own place, and
+    // its names and detail text take the bottom middle: the countdown gives way to them.
+    if (find_bar_in_countdowns_place()) return;
     const float left = std::max(startTimeNextMission - static_cast<float>(time()), 0.0f);
     label_look(gui);
     const GuiRect caption_rect = view.rect(0.45f, 0.85f, 0.55f, 0.89f);

@@ -70,6 +70,10 @@ void PlayerControllerStick::update() {
         cameraGulotShooter = pc->cameraGulotShooter;
     }
     if (!ctrl.alive()) spawn_controls();
+    // Controls that do nothing are not shown: while the game drives the player or shows the
+    // fly-over of a finished shape, the stick and the buttons go from the screen.
+    const bool locked = autopilot || (pc && (pc->autopilot || pc->fly_over_showing()));
+    if (TouchControls* touch = controls()) touch->set_hidden(locked);
     if (autopilot) return;
     // A game controller's start button pauses and unpauses as the pause zone does, also where
     // no touch controls are on screen.

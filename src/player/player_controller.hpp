@@ -317,6 +317,8 @@ private:
     bool movie_offer_pending_ = false;
     double movie_offer_due_s_ = 0;    // game time the pending offer routine falls due
     std::vector<GuiRect> caption_obstacles_;  // what the caption must not cover; capacity kept
+    std::string wrapped_text_;        // a long text broken to its rectangle, while its font is fitted
+    bool find_bar_in_countdowns_place() const;  // a find bar or detail view: no countdown under it
     const std::string& hud_text(const std::vector<std::string>& table) const;
     GuiContent& text_content(const std::string& text);
     void set_hud_font(Gui& gui, const HudView& view, int base, const std::string& text, const GuiRect& rect);

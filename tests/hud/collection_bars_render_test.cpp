@@ -99,7 +99,7 @@ TEST_P(CollectionBarPicture, BarDetailMapAndPalette) {
     pc.choose_pyramid(2);
     game.run_for(1);
     shoot("detail_view");
-    const auto detail = game.item_with_text(pc.locale ? pc.pyramid_detail_iw.at(2) : pc.pyramid_detail.at(2));
+    const auto detail = game.item_with_words(pc.locale ? pc.pyramid_detail_iw.at(2) : pc.pyramid_detail.at(2));
     ASSERT_TRUE(detail);
     // The turning model stands in the middle of the view, above the text.
     int model = 0;

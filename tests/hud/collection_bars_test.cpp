@@ -169,7 +169,7 @@ TEST_F(FindPyramidsBar, AFoundShapeShowsItsDetailItsTurningModelAndItsVoiceForFi
     EXPECT_TRUE(pc().collectedPyramidsDetailsAppear);
     EXPECT_FALSE(pc().collectedPyramidsBarAppear);
     EXPECT_EQ(pc().selected_pyramid, 1);
-    const auto detail = game.item_with_text(pc().pyramid_detail.at(1));
+    const auto detail = game.item_with_words(pc().pyramid_detail.at(1));
     ASSERT_TRUE(detail);
     EXPECT_EQ((*detail)["kind"], "label");
     EXPECT_EQ(game.times_played("voice/en/pyramidDetailAudio_1"), 1);
@@ -179,11 +179,11 @@ TEST_F(FindPyramidsBar, AFoundShapeShowsItsDetailItsTurningModelAndItsVoiceForFi
     EXPECT_EQ(live_models(), 1);
 
     game.run_for(14.5);
-    EXPECT_TRUE(game.item_with_text(pc().pyramid_detail.at(1)));
+    EXPECT_TRUE(game.item_with_words(pc().pyramid_detail.at(1)));
     EXPECT_FALSE(bar_drawn());
     game.run_for(1);
     EXPECT_FALSE(pc().collectedPyramidsDetailsAppear);
-    EXPECT_FALSE(game.item_with_text(pc().pyramid_detail.at(1)));
+    EXPECT_FALSE(game.item_with_words(pc().pyramid_detail.at(1)));
     EXPECT_TRUE(pc().collectedPyramidsBarAppear) << "the mission is still on";
     EXPECT_EQ(live_models(), 0) << "the model went with the view";
 
@@ -222,10 +222,10 @@ TEST_P(DetailViewCutShort, ClosesTheViewAndTakesTheModel) {
     else pc().next_mission();
     game.run_for(0.2);
     EXPECT_FALSE(pc().collectedPyramidsDetailsAppear);
-    EXPECT_FALSE(game.item_with_text(pc().pyramid_detail.at(2))) << "no text left on screen for good";
+    EXPECT_FALSE(game.item_with_words(pc().pyramid_detail.at(2))) << "no text left on screen for good";
     EXPECT_EQ(live_models(), 0);
     game.run_for(20);
-    EXPECT_FALSE(game.item_with_text(pc().pyramid_detail.at(2)));
+    EXPECT_FALSE(game.item_with_words(pc().pyramid_detail.at(2)));
 }
 
 INSTANTIATE_TEST_SUITE_P(StopAllAndNextMission, DetailViewCutShort, ::testing::Values("stop_all", "next_mission"));
@@ -305,7 +305,7 @@ TEST(CubePalette, HighlightsTheChosenCubeAndTheTakePlacesIt) {
     EXPECT_TRUE(game.item_with_image("icon/build_cube_0"));
     const auto icon = game.item_with_image("icon/build_cube_selected_5");
     EXPECT_NEAR(rect_of(*icon)[0], (0.2 + 0.075 * 5) * 1280, 0.01);
-    EXPECT_NEAR(rect_of(*icon)[1], 0.75 * 720, 0.01);
+    EXPECT_NEAR(rect_of(*icon)[1], 0.7 * 720, 0.01) << "lying, a little above the bars' icons, clear of the countdown";
 
     const size_t before = game.spawns_of("BuildingCube_5").size();
     game.run_for(1.1);

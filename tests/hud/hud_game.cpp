@@ -1,5 +1,8 @@
 #include "hud_game.hpp"
 
+#include <algorithm>
+#include <sstream>
+
 #include "platform/gui/gui_taps.hpp"
 
 namespace st::test {
@@ -21,6 +24,21 @@ TraceEvent HudGame::items() const {
 std::optional<TraceEvent> HudGame::item_with_text(const std::string& text) const {
     for (const TraceEvent& item : items())
         if (item.value("text", "") == text) return item;
+    return std::nullopt;
+}
+
+std::optional<TraceEvent> HudGame::item_with_words(const std::string& text) const {
+    // A wrapped Hebrew line puts its right end first, so the words are compared, not their order.
+    auto words_of = [](const std::string& t) {
+        std::vector<std::string> words;
+        std::istringstream in(t);
+        for (std::string w; in >> w;) words.push_back(w);
+        std::sort(words.begin(), words.end());
+        return words;
+    };
+    const std::vector<std::string> words = words_of(text);
+    for (const TraceEvent& item : items())
+        if (item.contains("text") && words_of(item.value("text", "")) == words) return item;
     return std::nullopt;
 }
 

@@ -19,6 +19,9 @@ public:
     /// The first item drawn now whose text is `text` (or whose image is `image`), if any.
     std::optional<TraceEvent> item_with_text(const std::string& text) const;
     std::optional<TraceEvent> item_with_image(const std::string& image) const;
+    /// The first item drawn now with the words of `text`, whatever lines a word wrap broke it into
+    /// (and in whatever order: a wrapped Hebrew line starts from its right end).
+    std::optional<TraceEvent> item_with_words(const std::string& text) const;
     /// The last item drawn now with a text, over the point (fx, fy) in fractions of the screen.
     std::optional<TraceEvent> item_at(float fx, float fy) const;
     /// The texts drawn now, in drawing order.

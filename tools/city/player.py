@@ -6,6 +6,7 @@ from .catalogue import ACTION_MISSIONS, BUILD_CUBE_KINDS, ENVIROMENTAL_COUNT, FI
 from .characters import HEAD_CENTER, bone_anchor, humanoid_animator, skinned_piece
 from .common import audio, camera, obj
 from .hud import hud_text_settings
+from .shapes import board_text
 from .texts import shape_text_id
 
 # The avatar's pieces, by child index: GameController dresses child 0 (the body) and the extra
@@ -64,7 +65,7 @@ def hebrew_text_settings(texts):
         "PushText_iw": texts.he("push_text"),
         "NewMissionBoatTitle_iw": texts.he("boat_title"),
         "NewMissionBuildCubesTitle_iw": texts.he("build_cubes_title"),
-        "Detail3DShape_iw": [texts.he(shape_text_id("shape_description", shape)) for shape in SHAPES],
+        "Detail3DShape_iw": [board_text(texts.he(shape_text_id("shape_description", shape)), True) for shape in SHAPES],
     }
 
 

@@ -11,7 +11,8 @@ import math
 from .catalogue import SHAPE_COLOURS, SHAPES
 from .common import RAINBOW, add, audio, box_collider, camera, mesh, num, obj, shape_obj, text, vec
 from .places import SHAPES_PLACE, STATUE_PLACE
-from .texts import shape_text_id
+from .captions import break_lines
+from .texts import shape_text_id, to_visual
 
 # How the sides move. The game adds its impulses; these templates turn them into spinning and
 # folding: each side is a rigid body on a hinge.
@@ -44,7 +45,11 @@ TETRAHEDRON_FOLD = 180 - math.degrees(math.acos(1 / 3))   # 109.47: where three 
 PRISM_ROOF_FOLD = 120         # two rectangles leaning into a ridge over an equilateral triangle
 UPRIGHT_FOLD = 90
 
-TITLE_SIZE = 0.5              # the mission's title over the shape place
+# The mission's title over the shape place: above the tallest finished solid (3.5), and low and
+# small enough to stay whole at the top of an upright phone's view while the child stands at the
+# figure (the camera looks 12 degrees down with a 60-degree field, from 2.2 up and 4 behind).
+TITLE_SIZE = 0.42
+TITLE_Y = 4.3
 
 # The game knows three push zones; the cylinder's rectangle shares the sphere's.
 PUSH_ZONE_TAGS = ["PushCircleSphere", "PushCircleSphere", "PushTriangleCone", "PushCircleTorus"]
@@ -206,7 +211,7 @@ def make_shape_missions(clearance, texts):
         colour = SHAPE_COLOURS[i]
         title = texts.en(shape_text_id("mission_title", shape))
         # Small enough to stay whole on an upright phone, seen from where the player arrives.
-        children = [obj("TitleMissionText", tag="TitleMissionText", position=(0, 5.5, 0),
+        children = [obj("TitleMissionText", tag="TitleMissionText", position=(0, TITLE_Y, 0),
                         components=[text(title, TITLE_SIZE)])]
         if i < 4:
             children += flat_figure(i, colour, texts.en("push_text"))
@@ -224,9 +229,19 @@ CAPTION_SIZE, CAPTION_Y = 1.2, 7.9
 DESCRIPTION_SIZE, DESCRIPTION_Y = 0.45, 5.8
 LINE_SPACING = 1.27
 CHARACTER_WIDTH = 0.52        # of the size: an average letter
+BOARD_LINE_CHARS = 36         # the description's lines, so that the board fits an upright phone's view
 BOARD_MARGIN = 0.5
 BOARD_COLOUR = (0.13, 0.17, 0.28)
 BOARD_FRAME_COLOUR = (0.55, 0.38, 0.2)
+
+
+def board_text(text, hebrew=False):
+    """A description as the board shows it: its lines broken at spaces to BOARD_LINE_CHARS; a
+    Hebrew one (stored in visual order) is broken in reading order, so its lines still read from
+    the top down."""
+    if hebrew:
+        return to_visual(break_lines(to_visual(text), BOARD_LINE_CHARS))
+    return break_lines(text, BOARD_LINE_CHARS)
 
 
 def description_board(english, hebrew):
@@ -248,8 +263,8 @@ def make_descriptions(texts):
     templates = {}
     for i, shape in enumerate(SHAPES):
         caption_id = shape_text_id("shape_caption", shape)
-        description = texts.en(shape_text_id("shape_description", shape))
-        size, middle = description_board(description, texts.he(shape_text_id("shape_description", shape)))
+        description = board_text(texts.en(shape_text_id("shape_description", shape)))
+        size, middle = description_board(description, board_text(texts.he(shape_text_id("shape_description", shape)), True))
         frame = (size[0] + 0.3, size[1] + 0.3, size[2])
         templates[f"Description_{i}"] = obj(position=SHAPES_PLACE, rotation=(0, CAPTION_YAW, 0), components=[
             {"type": "WellDoneDismis"}], children=[

@@ -6,8 +6,10 @@
 // Which maps, and what they mark, comes from the player's settings in the scene:
 //   mission_3d_shapes_build_map            the object "missionPlaceShapes3D"
 //   mission_action_map[i]                  the mission missionAction[i], spawned for the picture:
-//                                          the middle of what it draws; the find missions (2, 3)
-//                                          each hidden shape; the race (4) its start line
+//                                          the middle of what it draws; the race (4) its start
+//                                          line; the find missions (2, 3) their district: the
+//                                          area round every hiding place of their table (each
+//                                          shape takes one of them at random), not a pin
 //   mission_action_pyramid_map[i]          nothing: hidden shape i picks its place when it is
 //   mission_action_prism_map[i]            spawned, and the HUD pins it there (hud/find_map_frame);
 //                                          the shape's found icon stands in a corner, so the child
@@ -31,6 +33,8 @@
 
 #include "game_components.hpp"
 #include "hud/find_map_frame.hpp"
+#include "missions/find/find_prism_and_collect.hpp"
+#include "missions/find/find_shape_and_collect.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/environment.hpp"
 #include "platform/render/gl_renderer.hpp"
@@ -62,9 +66,11 @@ struct Marks {
         Child,          // the child of the spawned template named `name`
         ChildAt,        // the spawned template's child number `index`
         Nothing,        // no place: the game marks it
+        Area,           // the area round every place of `area`, shaded and rimmed
     } kind = Kind::Object;
     std::string name;
     size_t index = 0;
+    const HidingPlaces* area = nullptr;
 };
 
 /// One picture to make: its file, the template to spawn for it (or none) and what it marks.
@@ -79,6 +85,7 @@ struct MapJob {
 };
 
 constexpr size_t find_pyramids = 2, find_prisms = 3, race = 4;
+constexpr float area_margin_m = 8;  // a district reaches this far beyond its outermost hiding places
 
 json read_json(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -108,7 +115,11 @@ public:
             return std::pair{std::string(), Marks{Marks::Kind::Object, "missionPlaceShapes3D"}};
         });
         add_jobs(out, "mission_action_map", [&](size_t i) {
-            if (i == find_pyramids || i == find_prisms) return std::pair{action(i), Marks{Marks::Kind::EachChild}};
+            // The hidden shapes are not spawned: where the template has them is not where they hide.
+            if (i == find_pyramids)
+                return std::pair{std::string(), Marks{Marks::Kind::Area, "", 0, FindShapeAndCollect::pyramids.places}};
+            if (i == find_prisms)
+                return std::pair{std::string(), Marks{Marks::Kind::Area, "", 0, FindPrismAndCollect::prisms.places}};
             if (i == race) return std::pair{action(i), Marks{Marks::Kind::Child, "StartLine"}};
             return std::pair{action(i), Marks{Marks::Kind::Middle}};
         });
@@ -213,6 +224,27 @@ void draw_pin(Image& image, float px, float py, float size, glm::vec3 colour) {
     fill(image, px, head_y, size, white, 1.0f, [&](float x, float y) { return std::hypot(x, y) - head_r * 0.38f; });
 }
 
+/// A district on the map: the rectangle from (x0, y0) to (x1, y1), shaded in `colour`, with
+/// rounded corners and a white-edged rim, so it reads as "somewhere in here".
+void draw_area(Image& image, float x0, float y0, float x1, float y1, glm::vec3 colour) {
+    const float side = static_cast<float>(std::min(image.width, image.height));
+    const float rim = 0.008f * side, round = 0.04f * side;
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const float hx = (x1 - x0) * 0.5f, hy = (y1 - y0) * 0.5f;
+    auto rounded = [&](float grow) {
+        return [=](float x, float y) {
+            const float r = round + grow;
+            const float qx = std::abs(x) - (hx + grow) + r, qy = std::abs(y) - (hy + grow) + r;
+            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+        };
+    };
+    const float reach = std::max(hx, hy) + 3 * rim;
+    const auto outer = rounded(rim), inner = rounded(0);
+    fill(image, cx, cy, reach, glm::vec3(1), 0.95f, [&](float x, float y) { return std::max(outer(x, y), -inner(x, y) - rim); });
+    fill(image, cx, cy, reach, colour, 0.95f, [&](float x, float y) { return std::max(inner(x, y), -inner(x, y) - rim); });
+    fill(image, cx, cy, reach, colour, 0.3f, [&](float x, float y) { return inner(x, y) + rim; });
+}
+
 /// The picture at `file` in the top left corner of the map, a fifth of its shorter side.
 void draw_legend(Image& image, const std::filesystem::path& file) {
     std::string error;
@@ -269,7 +301,8 @@ std::vector<glm::vec2> marked_places(const Scene& scene, const Marks& marks, con
                     if (c->name() == marks.name) out.push_back(ground(c->position()));
             if (out.empty() && root) out.push_back(ground(root->position()));
             break;
-        case Marks::Kind::Nothing: break;
+        case Marks::Kind::Nothing:
+        case Marks::Kind::Area: break;
         case Marks::Kind::ChildAt:
             if (root && marks.index < root->children().size()) out.push_back(ground(root->children()[marks.index]->position()));
             break;
@@ -370,6 +403,20 @@ int run(const std::filesystem::path& scene_file, const std::filesystem::path& as
             const float px = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w);
             const float py = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(h);
             draw_pin(image, px, py, pin_size, job.pin_colour);
+        }
+        if (job.marks.kind == Marks::Kind::Area && job.marks.area) {
+            // The table's extent, a few metres wider so that no hiding place lies on the rim.
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const auto& row : *job.marks.area)
+                for (const glm::vec3& p : row) lo = glm::min(lo, glm::vec2(p.x, p.z)), hi = glm::max(hi, glm::vec2(p.x, p.z));
+            lo -= glm::vec2(area_margin_m);
+            hi += glm::vec2(area_margin_m);
+            auto pixel = [&](glm::vec2 at) {
+                const glm::vec4 clip = vp * glm::vec4(at.x, 0, at.y, 1);
+                return glm::vec2((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w), (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(h));
+            };
+            const glm::vec2 a = pixel(lo), b = pixel(hi);
+            draw_area(image, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), job.pin_colour);
         }
         if (!job.legend.empty()) draw_legend(image, job.legend);
         std::filesystem::create_directories(job.file.parent_path());

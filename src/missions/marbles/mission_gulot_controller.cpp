@@ -271,6 +271,10 @@ MissionGulotController::Outcome MissionGulotController::outcome_shown() const {
     return time() < outcome_until_s_ ? outcome_ : Outcome::None;
 }
 
+namespace {
+constexpr glm::vec4 outcome_plate{0.0f, 0.0f, 0.0f, 0.55f};
+}  // namespace
+
 void MissionGulotController::onGUI() {
     const Outcome shown = outcome_shown();
     if (shown == Outcome::None) return;
@@ -286,7 +290,9 @@ void MissionGulotController::onGUI() {
     const GuiRect rect = GuiRect::from_corners(top_left.x, top_left.y, bottom_right.x, bottom_right.y);
     gui.skin().align = GuiAlign::MiddleCenter;
     gui.skin().font_size = static_cast<int>(40 * text_scale_for_width(static_cast<float>(view->pixelWidth())));
-    gui.box(rect);
+    // A dark plate fitted round the words, not a box across the whole band: the band reaches
+    // under the menu's buttons and the stick.
+    gui.skin().label_plate = outcome_plate;
     gui.set_content_color(shown == Outcome::Won ? glm::vec4(1.0f, 0.9f, 0.3f, 1.0f) : glm::vec4(1.0f));
     outcome_content_.text.assign(texts[i]);  // kept between passes: no new text each frame
     gui.label(rect, outcome_content_);

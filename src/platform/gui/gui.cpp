@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/gui/gui_text_wrap.hpp"
 #include "platform/gui/gui_trace.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/trace.hpp"
@@ -57,8 +58,12 @@ GuiItem& Gui::add(GuiItem::Kind kind, const GuiRect& rect, const GuiContent& con
     return item;
 }
 
+float Gui::text_room(const GuiRect& rect) { return rect.w - 2 * gui_text_padding_px; }
+
 void Gui::label(const GuiRect& rect, const GuiContent& content) {
-    add(GuiItem::Kind::Label, rect, content).plate = skin_.label_plate;
+    GuiItem& item = add(GuiItem::Kind::Label, rect, content);
+    item.plate = skin_.label_plate;
+    if (skin_.word_wrap && !content.text.empty()) gui_wrap_text(content.text, text_room(rect), skin_.font_size, item.text);
 }
 
 void Gui::box(const GuiRect& rect, const GuiContent& content) {

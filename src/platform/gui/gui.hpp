@@ -4,8 +4,9 @@
 //
 // Each component's GUI pass starts from the default skin: middle-centre, the default font size,
 // white content colour, enabled (the engine calls begin_component before each one); what a
-// component changes lasts to the end of its own pass. Lines break only at "\n": texts are drawn
-// as given, with no word wrap, since Hebrew lines are stored in visual order.
+// component changes lasts to the end of its own pass. Lines break at "\n"; a label whose skin
+// asks for word wrap also breaks its lines at spaces to fit its rectangle (gui_text_wrap.hpp:
+// Hebrew lines, stored in visual order, are broken from their right end).
 //
 // The skin also carries the look: corner rounding, raised buttons (a darker edge under the face,
 // which sinks onto it while held), plates fitted under labels' texts, a soft rim round texts, and
@@ -47,6 +48,7 @@ struct GuiSkin {
     glm::vec4 label_plate{0.0f};      // labels get a backing plate fitted round their text; alpha 0: none
     glm::vec4 text_shadow{0.0f};      // every text gets a soft rim of this colour; alpha 0: none
     bool clip_text = true;            // texts are cut at their rectangle's edges; false lets them show whole
+    bool word_wrap = false;           // labels break their lines at spaces to fit their rectangle's width
 };
 
 class Gui {
@@ -88,6 +90,8 @@ public:
 
 private:
     GuiItem& add(GuiItem::Kind kind, const GuiRect& rect, const GuiContent& content);
+    /// The room a text has across `rect`: its width less the renderer's padding on both sides.
+    static float text_room(const GuiRect& rect);
 
     Trace* trace_ = nullptr;
     GuiSkin skin_;

@@ -17,11 +17,13 @@ void TouchControls::visit(FieldVisitor& v) {
     v.field("stick_centre", stick_centre);
     v.field("stick_centre_portrait", stick_centre_portrait);
     v.field("stick_radius", stick_radius);
+    v.field("stick_radius_portrait", stick_radius_portrait);
     v.field("zone_icons", zone_icons);
     v.field("zone_labels", zone_labels);
     v.field("stick_base", stick_base);
     v.field("stick_knob", stick_knob);
     v.method("enable_zone", this, &TouchControls::enable_zone);
+    v.method("set_hidden", this, &TouchControls::set_hidden);
 }
 
 void TouchControls::start() { scene().services().touch_controls = this; }
@@ -43,7 +45,7 @@ glm::vec3 TouchControls::stick_pixels() const {
     const Screen& screen = scene().services().screen;
     const glm::vec3 c = screen.portrait() ? stick_centre_portrait : stick_centre;
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-    return {c.x * w, c.y * h, stick_radius * std::min(w, h)};
+    return {c.x * w, c.y * h, (screen.portrait() ? stick_radius_portrait : stick_radius) * std::min(w, h)};
 }
 
 int TouchControls::zone_at(float x, float y) const {
@@ -76,6 +78,7 @@ void TouchControls::take_input() {
     for (const PointerEvent& e : scene().services().input->pointer_events()) {
         switch (e.type) {
             case PointerEvent::Type::Down: {
+                if (hidden_) break;  // nothing to put a finger on
                 if (std::hypot(e.x - s.x, e.y - s.y) <= s.z * 1.3f && stick_pointer_ < 0) {
                     stick_pointer_ = e.pointer;
                     update_stick_from(e.x, e.y);
@@ -107,21 +110,22 @@ void TouchControls::take_input() {
 
 const TouchStickReading& TouchControls::stick(int) {
     take_input();
-    return stick_;
+    static const TouchStickReading at_rest;
+    return hidden_ ? at_rest : stick_;
 }
 
 bool TouchControls::zone_pressed(int index) {
     take_input();
     if (index < 0 || index >= zone_count) return false;
     const Zone& z = zones_[static_cast<size_t>(index)];
-    return z.enabled && (z.held_by >= 0 || z.script_held);
+    return !hidden_ && z.enabled && (z.held_by >= 0 || z.script_held);
 }
 
 bool TouchControls::zone_tapped(int index) {
     take_input();
     if (index < 0 || index >= zone_count) return false;
     const Zone& z = zones_[static_cast<size_t>(index)];
-    return z.enabled && z.tapped;
+    return !hidden_ && z.enabled && z.tapped;
 }
 
 bool TouchControls::zone_enabled(int index) const {
@@ -134,6 +138,12 @@ void TouchControls::set_zone_enabled(int index, bool enabled) {
     z.enabled = enabled;
     if (!enabled) z.tapped = false;
     if (Trace* trace = scene().tracing()) trace->write({{"ev", "zone"}, {"index", index}, {"enabled", enabled}});
+}
+
+void TouchControls::set_hidden(bool hidden) {
+    if (hidden_ == hidden) return;
+    hidden_ = hidden;
+    if (Trace* trace = scene().tracing()) trace->write({{"ev", "touch_controls"}, {"hidden", hidden}});
 }
 
 void TouchControls::enable_zone(int index, bool enable) {
@@ -183,7 +193,7 @@ void TouchControls::script_zone(int index, bool press, bool release) {
 void TouchControls::onGUI() {
     take_input();
     Gui* gui = scene().services().gui;
-    if (!gui) return;
+    if (!gui || hidden_) return;
     const Screen& screen = scene().services().screen;
     const int label_size = std::max(12, static_cast<int>(std::min(screen.width, screen.height) * 0.035f));
     gui->skin().box_background = glm::vec4(0);  // the icons are round buttons of their own

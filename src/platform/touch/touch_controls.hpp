@@ -9,6 +9,9 @@
 // - each zone: pressed now (by one finger), tapped in this frame (pressed and released inside).
 // A disabled zone reports neither presses nor taps, and is drawn dimmed.
 //
+// The controls can be hidden as a whole (while the game drives the player itself): hidden, they
+// are not drawn, a finger put down on them takes nothing, and every reading is at rest.
+//
 // Several writers of one zone in a frame (several missions near their objects switching the take
 // zone on and off in their updates and physics steps): a zone switched on by any writer in a
 // frame stays on for the rest of that frame, whatever the order the writers ran in; it goes off
@@ -39,18 +42,23 @@ public:
     // Layout, in fractions of the screen (left, top, right, bottom), for landscape and portrait
     // screens; the stick by its centre and its radius as a fraction of the screen's shorter side.
     std::vector<float> zone_rects{0.80f, 0.62f, 0.97f, 0.92f,   // take: the right thumb's big button
-                                  0.64f, 0.72f, 0.78f, 0.94f,   // erase
+                                  0.85f, 0.23f, 0.96f, 0.38f,   // erase: under the camera, clear of the bars
                                   0.88f, 0.04f, 0.97f, 0.20f,   // camera
                                   0.00f, 0.00f, 0.00f, 0.00f,   // inert
                                   0.00f, 0.00f, 0.00f, 0.00f,   // inert
                                   0.03f, 0.03f, 0.12f, 0.14f};  // pause: above the menu's level toggle
-    // Upright, the erase button stands between the countdown in the bottom middle and the take button.
-    std::vector<float> zone_rects_portrait{0.70f, 0.78f, 0.97f, 0.94f, 0.57f, 0.83f, 0.69f, 0.95f,
+    // Upright, the bottom middle belongs to the countdown and the find missions' bars (their icons
+    // and names from 0.6 down to 0.85, their time below): the stick and the take button keep to
+    // the corners under the names, and the erase button stands under the camera.
+    std::vector<float> zone_rects_portrait{0.74f, 0.86f, 0.97f, 0.99f, 0.82f, 0.13f, 0.97f, 0.21f,
                                            0.82f, 0.03f, 0.97f, 0.11f, 0.00f, 0.00f, 0.00f, 0.00f,
                                            0.00f, 0.00f, 0.00f, 0.00f, 0.03f, 0.03f, 0.18f, 0.11f};
-    glm::vec3 stick_centre{0.14f, 0.76f, 0};           // fractions of the screen (z unused)
-    glm::vec3 stick_centre_portrait{0.22f, 0.86f, 0};
-    float stick_radius = 0.16f;                        // of the shorter side
+    // In the corner, clear of the menu's buttons above it and of the bars' first icon (lying) or
+    // first name (upright) beside it.
+    glm::vec3 stick_centre{0.11f, 0.83f, 0};           // fractions of the screen (z unused)
+    glm::vec3 stick_centre_portrait{0.15f, 0.915f, 0};
+    float stick_radius = 0.14f;                        // of the shorter side, lying
+    float stick_radius_portrait = 0.12f;               // upright, in the band under the bars' names
     std::vector<TextureRef> zone_icons;                // by zone; none: a plain round button
     std::vector<std::string> zone_labels{"", "", "", "", "", ""};  // shown when a zone has no icon
     TextureRef stick_base, stick_knob;
@@ -67,6 +75,9 @@ public:
     bool zone_enabled(int index) const;
     /// Switches a zone on or off under the rule above.
     void enable_zone(int index, bool enable);
+    /// Hides or shows the stick and every zone; see above.
+    void set_hidden(bool hidden);
+    bool hidden() const { return hidden_; }
 
     // The script's touches, as a finger would make them.
     void script_stick(float angle_degrees, float tilt);
@@ -97,6 +108,7 @@ private:
     bool script_stick_ = false;
     std::array<bool, zone_count> script_taps_{};
     int64_t read_frame_ = -1;
+    bool hidden_ = false;
 };
 
 }  // namespace st
