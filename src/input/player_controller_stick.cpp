@@ -71,9 +71,11 @@ void PlayerControllerStick::update() {
     }
     if (!ctrl.alive()) spawn_controls();
     // Controls that do nothing are not shown: while the game drives the player or shows the
-    // fly-over of a finished shape, the stick and the buttons go from the screen.
+    // fly-over of a finished shape, the stick and the buttons go from the screen; so they do
+    // while the parental gate or the grown-ups' corner is up, which they would lie over.
     const bool locked = autopilot || (pc && (pc->autopilot || pc->fly_over_showing()));
-    if (TouchControls* touch = controls()) touch->set_hidden(locked);
+    const GameController* shell = gameController.get();
+    if (TouchControls* touch = controls()) touch->set_hidden(locked || (shell && shell->dialogAppear()));
     if (autopilot) return;
     // A game controller's start button pauses and unpauses as the pause zone does, also where
     // no touch controls are on screen.

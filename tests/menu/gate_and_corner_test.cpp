@@ -3,6 +3,8 @@
 // after which the game is a first run.
 #include <gtest/gtest.h>
 
+#include "platform/touch/touch_controls.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,8 +149,15 @@ TEST(ParentalGate, NothingElseOnScreenLiesOverItsKeys) {
             EXPECT_TRUE(apart) << "\"" << items[i].text << "\" lies over the key \"" << items[k].text << "\"";
         }
     }
+    // The touch buttons would lie over the panel: they leave the screen while it is up.
+    const TouchControls* touch = g.game.engine->services().touch_controls;
+    ASSERT_NE(touch, nullptr);
+    g.game.engine->frame();
+    EXPECT_TRUE(touch->hidden());
     answer_gate(g.game);
     EXPECT_EQ(g.game.events_of("url").size(), 1u);
+    g.game.engine->frame();
+    EXPECT_FALSE(touch->hidden()) << "back once the gate is gone";
 }
 
 TEST(PrivacyPage, ThePageShipsInBothLanguages) {
