@@ -12,7 +12,8 @@
 // It fails (exit status 1) when, after the first round, a count grows from one round to the next by
 // more than a small margin or the resident memory by more than 5% over the first round's; when a
 // round left a mission not completed; or when the player made no progress (no mission event, no
-// move of more than a metre) for 120 s of play outside a waiting period.
+// move of more than a metre) for 120 s of play outside a waiting period; or when no round closed in
+// 75 simulated minutes.
 #include <unistd.h>
 
 #include <chrono>
@@ -38,6 +39,9 @@ namespace {
 using namespace st;
 
 constexpr double stuck_limit_s = 120;
+// A round of the cycle takes about 48 simulated minutes: one that has not closed in 75 means the
+// bot is going round in circles (moving, so the stuck check never fires) or the cycle has stopped.
+constexpr double round_limit_s = 75 * 60;
 constexpr float progress_move_m = 1.0f;
 constexpr double memory_margin = 0.05;  // of the first round's resident memory
 
@@ -149,7 +153,11 @@ int main(int argc, char** argv) {
     Sample first, last;
     int rounds = 0;
     std::printf("round  sim_min  objects routines owners bodies sources gui_items  rss_mb  done/started  missing\n");
+    double last_round_end_s = 0;
+    bool round_overdue_reported = false;
     bot.on_round_end = [&](const AutoPlayRound& round) {
+        last_round_end_s = engine.clock().unscaled_s();
+        round_overdue_reported = false;
         Sample s;
         s.objects = scene.object_count();
         s.routines = scene.routine_count();
@@ -229,6 +237,11 @@ int main(int argc, char** argv) {
         }
         if (bot.waiting()) stalled_s = 0;
         else stalled_s += dt;
+        if (engine.clock().unscaled_s() - last_round_end_s > round_limit_s && !round_overdue_reported) {
+            fail("no round of the cycle closed in " + std::to_string(static_cast<int>(round_limit_s / 60)) +
+                 " minutes, by " + std::to_string(static_cast<int>(engine.clock().unscaled_s())) + " s");
+            round_overdue_reported = true;
+        }
         if (stalled_s > stuck_limit_s && !stuck_reported) {
             char where[160];
             std::snprintf(where, sizeof where, "the player is stuck at (%.1f, %.1f, %.1f) at %.0f s, mission %d / action %d",

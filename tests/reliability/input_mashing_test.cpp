@@ -1,7 +1,8 @@
 // A child mashing everything: random keys, stick angles, zone taps, taps anywhere on the screen,
 // the screen turned and resized, the window losing and regaining focus, and the pause, frame after
 // frame over the whole cycle of the real city. Nothing may crash (the sanitizer builds run it),
-// and the game must stay whole: the player in the world with finite coordinates, at most one menu
+// and the game must stay whole: the player over the town's ground with finite coordinates (once,
+// a million frames walked him off its edge and on over nothing), at most one menu
 // panel open, the clock running. ST_MASH_FRAMES sets the number of frames (100000 by default:
 // about 28 minutes of game time; a long run uses 1000000).
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "../scenario/city_game.hpp"
 #include "platform/gui/gui_taps.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/scene/engine_services.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/touch/touch_controls.hpp"
@@ -46,6 +48,13 @@ TEST(InputMashing, TheWholeCycleSurvivesEveryInputAtRandom) {
     bool keys_down[std::size(mashed_keys)] = {};
     bool finger_down = false;
     int unfocus_frames = 0;
+
+    // The town's ground: the player stays over it.
+    const SceneObject* ground = game.engine->scene().find("Ground");
+    ASSERT_NE(ground, nullptr);
+    const MeshRenderer* ground_mesh = ground->get<MeshRenderer>();
+    ASSERT_NE(ground_mesh, nullptr);
+    const glm::vec2 ground_half{ground_mesh->size.x / 2, ground_mesh->size.z / 2};
 
     const long frames = frames_to_mash();
     for (long f = 0; f < frames; ++f) {
@@ -84,7 +93,8 @@ TEST(InputMashing, TheWholeCycleSurvivesEveryInputAtRandom) {
             if (player) {
                 const glm::vec3 p = player->position();
                 ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "frame " << f;
-                ASSERT_LT(std::abs(p.x) + std::abs(p.z), 1000.0f) << "frame " << f;
+                ASSERT_LT(std::abs(p.x - ground->position().x), ground_half.x + 2) << "frame " << f << ": off the town";
+                ASSERT_LT(std::abs(p.z - ground->position().z), ground_half.y + 2) << "frame " << f << ": off the town";
                 ASSERT_GT(p.y, -60.0f) << "frame " << f;
             }
             const GameController& shell = game.shell();
@@ -94,6 +104,34 @@ TEST(InputMashing, TheWholeCycleSurvivesEveryInputAtRandom) {
         }
     }
     EXPECT_GT(game.engine->clock().unscaled_s(), static_cast<double>(frames) / 60.0 * 0.99) << "the clock ran";
+}
+
+TEST(TownEdge, AChildWalkingOnAndOnStaysInTheTown) {
+    CityGame game;
+    game.run_past_intro();
+    const SceneObject* ground = game.engine->scene().find("Ground");
+    ASSERT_NE(ground, nullptr);
+    const float half_x = ground->get<MeshRenderer>()->size.x / 2, half_z = ground->get<MeshRenderer>()->size.z / 2;
+    struct Way {
+        const char* name;
+        glm::vec3 start;
+        float yaw;
+    };
+    const glm::vec3 g = ground->position();
+    for (const Way& way : {Way{"east", {g.x + half_x - 8, -0.05f, 0}, 90}, Way{"south", {10, -0.05f, g.z - half_z + 8}, 180},
+                           Way{"west", {g.x - half_x + 8, -0.05f, 30}, 270}, Way{"north", {10, -0.05f, g.z + half_z - 8}, 0}}) {
+        SCOPED_TRACE(way.name);
+        SceneObject& player = *game.player_object();
+        player.set_position(way.start);
+        player.set_euler_angles({0, way.yaw, 0});
+        game.engine->input().set_key(Key::Up, true);
+        game.run_for(8);
+        game.engine->input().set_key(Key::Up, false);
+        const glm::vec3 p = player.position();
+        EXPECT_LT(std::abs(p.x - g.x), half_x) << "past the edge";
+        EXPECT_LT(std::abs(p.z - g.z), half_z) << "past the edge";
+        EXPECT_GT(p.y, -0.5f) << "on the ground";
+    }
 }
 
 }  // namespace

@@ -12,14 +12,33 @@ PAVEMENT_WIDTH_M = 1.6
 WATER = (0.25, 0.62, 0.95)
 
 
+GROUND_CENTRE = (-42.8, 40.0)
+GROUND_SIZE = (325.6, 260.0)
+EDGE_WALL_HEIGHT_M = 8.0
+
+
+def make_edge_walls():
+    """Unseen walls along the ground's edge, just inside it, so a child walking on and on stays in
+    the town (past the edge there is nothing to stand on). Inside the edge they leave the bounds,
+    and so the navigation mesh's tiles, as they are."""
+    (cx, cz), (sx, sz) = GROUND_CENTRE, GROUND_SIZE
+    y = GROUND_TOP_Y + EDGE_WALL_HEIGHT_M / 2
+    walls = [("North", (cx, cz + sz / 2 - 0.5), (sx, 1.0)), ("South", (cx, cz - sz / 2 + 0.5), (sx, 1.0)),
+             ("East", (cx + sx / 2 - 0.5, cz), (1.0, sz)), ("West", (cx - sx / 2 + 0.5, cz), (1.0, sz))]
+    return obj("EdgeWalls", children=[
+        obj(f"EdgeWall_{name}", position=(x, y, z), components=[box_collider((wx, EDGE_WALL_HEIGHT_M, wz))])
+        for name, (x, z), (wx, wz) in walls])
+
+
 def make_ground():
     return [
         # The old town (x from -100) and uptown west of it. The navigation mesh is built in tiles
         # of 9.6 m from the ground's corner: uptown adds whole tiles, so the old town's tiles are
         # cut exactly as before and its walkers' ways stay the same.
-        obj("Ground", position=(-42.8, GROUND_TOP_Y - 0.5, 40),
-            components=[mesh("box", (325.6, 1, 260), GRASS, shadows=False),
-                        box_collider((325.6, 1, 260))]),
+        obj("Ground", position=(GROUND_CENTRE[0], GROUND_TOP_Y - 0.5, GROUND_CENTRE[1]),
+            components=[mesh("box", (GROUND_SIZE[0], 1, GROUND_SIZE[1]), GRASS, shadows=False),
+                        box_collider((GROUND_SIZE[0], 1, GROUND_SIZE[1]))]),
+        make_edge_walls(),
         obj("ShapesPlaza", position=(SHAPES_PLACE[0], STREET_TOP_Y + 0.001, SHAPES_PLACE[2]),
             components=[mesh("box", (30, 0.012, 24), (0.96, 0.88, 0.72), shadows=False)]),
         obj("Lake", position=(-50, GROUND_TOP_Y + 0.004, 117),
