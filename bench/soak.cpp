@@ -16,6 +16,7 @@
 // 75 simulated minutes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
 
-    Sample first, last;
+    Sample first, peak;  // peak: the highest of each count over the rounds so far
     int rounds = 0;
     std::printf("round  sim_min  objects routines owners bodies sources gui_items  rss_mb  done/started  missing\n");
     double last_round_end_s = 0;
@@ -175,27 +176,35 @@ int main(int argc, char** argv) {
         if (verbose) std::printf("  routines:%s\n", routines_by_kind(scene).c_str());
         std::fflush(stdout);
         if (s.done < round.started_count()) fail("round " + std::to_string(rounds) + " left missions not completed: " + round.missing());
-        if (rounds == 1) first = s;
+        if (rounds == 1) first = peak = s;
         if (rounds > 1) {
             // Each owner may hold a second routine for a while (a talker's gesture): the routines'
             // margin has room for one more per owner.
             const struct {
                 const char* name;
                 size_t before, now, base;
-            } counts[] = {{"objects", last.objects, s.objects, first.objects},
-                          {"routine owners", last.owners, s.owners, first.owners},
-                          {"routines", last.routines, s.routines, first.routines + first.owners * 50},
-                          {"bodies", last.bodies, s.bodies, first.bodies},
-                          {"audio sources", last.sources, s.sources, first.sources},
-                          {"GUI items", last.gui_items, s.gui_items, first.gui_items}};
+            } counts[] = {{"objects", peak.objects, s.objects, first.objects},
+                          {"routine owners", peak.owners, s.owners, first.owners},
+                          {"routines", peak.routines, s.routines, first.routines + first.owners * 50},
+                          {"bodies", peak.bodies, s.bodies, first.bodies},
+                          {"audio sources", peak.sources, s.sources, first.sources},
+                          {"GUI items", peak.gui_items, s.gui_items, first.gui_items}};
+            // Against the highest count of the rounds before: what is half-way at the moment of
+            // sampling (a finished solid rising, a burst) moves a count up and down by a few tens
+            // from round to round; a leak keeps making new highs.
             for (const auto& c : counts)
                 if (c.now > c.before + margin_of(c.base))
-                    fail(std::string(c.name) + " grew from " + std::to_string(c.before) + " to " + std::to_string(c.now) +
+                    fail(std::string(c.name) + " grew from at most " + std::to_string(c.before) + " to " + std::to_string(c.now) +
                          (std::string_view(c.name) == "routines" ? ":" + routines_by_kind(scene) : ""));
             if (s.resident_mb > first.resident_mb * (1 + memory_margin))
                 fail("resident memory grew from " + std::to_string(first.resident_mb) + " MB to " + std::to_string(s.resident_mb) + " MB");
         }
-        last = s;
+        peak.objects = std::max(peak.objects, s.objects);
+        peak.owners = std::max(peak.owners, s.owners);
+        peak.routines = std::max(peak.routines, s.routines);
+        peak.bodies = std::max(peak.bodies, s.bodies);
+        peak.sources = std::max(peak.sources, s.sources);
+        peak.gui_items = std::max(peak.gui_items, s.gui_items);
     };
 
     // The player's voice lines cut off by the next one, counted by the player's voice source.
