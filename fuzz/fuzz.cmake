@@ -22,6 +22,7 @@ add_library(st_fuzz_core STATIC
   src/platform/services/preference_store.cpp
   src/platform/services/data_folder_desktop.cpp
   src/platform/runner/options.cpp
+  src/platform/render/quality.cpp
   src/platform/runner/script.cpp
 )
 target_include_directories(st_fuzz_core PUBLIC src)
