@@ -12,4 +12,6 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 # A whole first-run cycle on the real city takes minutes under the sanitizers: the limit is generous.
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 1800
+# ST_CTEST_EXCLUDE: a regular expression of tests to leave out (the sanitizer pass leaves out the
+# longest scenarios, which the plain pass runs).
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 1800 ${ST_CTEST_EXCLUDE:+-E "$ST_CTEST_EXCLUDE"}
