@@ -3,8 +3,7 @@
 // after which the game is a first run.
 #include <gtest/gtest.h>
 
-#include "platform/touch/touch_controls.hpp"
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/preference_store.hpp"
+#include "platform/touch/touch_controls.hpp"
 
 namespace st::test {
 namespace {
@@ -138,7 +138,7 @@ TEST(ParentalGate, NothingElseOnScreenLiesOverItsKeys) {
     const auto items = gui_now(g.game);
     size_t keys_end = 0;  // the gate's keys come first; anything drawn after them lies on top
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].kind == "button" && items[i].text == g.game.shell().closeText[0]) keys_end = i + 2;  // and "0"
+        if (items[i].kind == "button" && items[i].text == g.game.shell().closeText[0]) keys_end = std::min(i + 2, items.size());  // and "0"
     ASSERT_GT(keys_end, 0u);
     for (size_t k = 0; k < keys_end; ++k) {
         if (items[k].kind != "button") continue;
