@@ -301,7 +301,7 @@ def make_explosion(directions=None, colours=BURST_COLOURS, shard_size=0.24, kind
 def make_title(texts):
     words = texts.en("gulot_title")
     return obj(position=(40.8, 5.8, -75.0), rotation=(0, 90, 0), children=[
-        obj("TitleMissionGulotText", tag="TitleMissionGulotText", components=[text(words, 0.8, (1, 0.95, 0.35))])])
+        obj("TitleMissionGulotText", tag="TitleMissionGulotText", components=[text(words, 0.6, (1, 0.95, 0.35))])])  # whole on an upright screen too
 
 
 def make_shooter_camera():
