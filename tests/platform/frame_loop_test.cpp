@@ -142,7 +142,7 @@ TEST_F(FrameLoopInput, ATapIsHandledOnce) {
     EXPECT_EQ(counter->taps, 1);
     ASSERT_EQ(display(50000), 3);
     EXPECT_EQ(counter->taps, 2);
-    ASSERT_EQ(display(2000000, tap), 4) << "a stall";
+    ASSERT_EQ(display(2000000, tap), FixedStep::default_most_per_display) << "a stall";
     EXPECT_EQ(counter->taps, 3);
 }
 

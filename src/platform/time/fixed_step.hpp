@@ -16,7 +16,9 @@ namespace st {
 
 class FixedStep {
 public:
-    static constexpr int default_most_per_display = 4;
+    // Five: a game frame costs well under a millisecond, and five keep the game at full speed
+    // down to 12 displayed frames a second (a software renderer under a virtual display).
+    static constexpr int default_most_per_display = 5;
 
     explicit FixedStep(int fps = 60, int most_per_display = default_most_per_display);
 
