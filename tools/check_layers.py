@@ -15,7 +15,7 @@ from pathlib import Path
 
 # Lowest first. A folder may include its own floor and every floor before it.
 FLOORS = [
-    ["time", "random"],
+    ["time", "random", "text"],
     ["services"],
     ["scene"],
     ["input"],

@@ -5,6 +5,7 @@
 
 #include "platform/gui/gui_text_wrap.hpp"
 #include "platform/render/font_atlas.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace st {
 namespace {

@@ -666,11 +666,6 @@ struct ChildRun {
     std::string err;
 };
 
-std::string read_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 /// This test program again, running only the child test, with OpenAL's own settings replaced.
 ChildRun run_child(const std::string& mode, const std::filesystem::path& dir, const std::vector<std::string>& openal_env) {
     const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -698,7 +693,7 @@ ChildRun run_child(const std::string& mode, const std::filesystem::path& dir, co
     ChildRun run;
     if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) waitpid(pid, &run.status, 0);
     posix_spawn_file_actions_destroy(&actions);
-    run.err = read_text(err_file);
+    run.err = test::read_text(err_file);
     return run;
 }
 
@@ -744,7 +739,7 @@ TEST(AudioRecording, AToneIsHeardAndAMutedOneIsNot) {
         std::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " << recording.string() << "\n";
         const ChildRun run = run_child(mode, dir.path(), {"ALSOFT_CONF=" + conf.string()});
         ASSERT_TRUE(child_succeeded(run)) << run.err;
-        if (read_text(dir.path() / "device") != "heard") GTEST_SKIP() << "OpenAL's wave writer could not be set up";
+        if (test::read_text(dir.path() / "device") != "heard") GTEST_SKIP() << "OpenAL's wave writer could not be set up";
         const WavResult wav = read_wav_file(recording);
         ASSERT_TRUE(wav.sound) << wav.error;
         ASSERT_GT(wav.sound->length_s(), 0.15) << "the recording is too short to judge";
@@ -760,7 +755,7 @@ TEST(AudioRecording, NoSoundCardIsOneLineAndASilentGame) {
     // ALSA alone, as a desktop with no card and no sound server has it.
     const ChildRun run = run_child("no-device", dir.path(), {"ALSOFT_DRIVERS=alsa"});
     ASSERT_TRUE(child_succeeded(run)) << run.err;
-    if (read_text(dir.path() / "device") != "silent") GTEST_SKIP() << "this machine has a sound device";
+    if (test::read_text(dir.path() / "device") != "silent") GTEST_SKIP() << "this machine has a sound device";
     EXPECT_EQ(run.err, "shapetown: no sound device could be opened; the game runs silent\n");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/gui_text_wrap.hpp"
 #include "platform/scene/scene.hpp"
 #include "test_support.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace st::test {
 namespace {
@@ -27,7 +28,7 @@ std::string reversed(const std::string& line) {
     std::vector<std::string> characters;
     for (size_t pos = 0; pos < line.size();) {
         const size_t at = pos;
-        gui_next_codepoint(line, pos);
+        next_codepoint(line, pos);
         characters.push_back(line.substr(at, pos - at));
     }
     std::string out;

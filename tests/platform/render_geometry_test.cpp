@@ -16,6 +16,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/view_math.hpp"
 #include "platform/scene/euler.hpp"
+#include "platform/text/utf8.hpp"
 #include "test_support.hpp"
 
 namespace st::test {

@@ -24,15 +24,6 @@ using nlohmann::json;
 fs::path executable() { return fs::absolute(ST_SHAPETOWN_EXE); }
 fs::path small_scene() { return fs::absolute(fs::path(ST_TEST_DATA_DIR) / "small_scene.json"); }
 
-std::string read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_text(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
 struct RunResult {
     int exit_code = -1;  // 128 + the signal when it was killed
     std::string err;

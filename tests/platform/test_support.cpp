@@ -1,8 +1,19 @@
 #include "test_support.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace st::test {
+
+std::string read_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 TempDir::TempDir() {
     std::random_device rd;

@@ -25,6 +25,10 @@ private:
     std::filesystem::path path_;
 };
 
+/// The whole of a file (empty when it cannot be read), and a file written with `text`.
+std::string read_text(const std::filesystem::path& file);
+void write_text(const std::filesystem::path& file, const std::string& text);
+
 /// Logs "<name>.<call>" for every engine call into a shared log.
 class Probe final : public Component {
     ST_COMPONENT(Probe)

@@ -1,4 +1,5 @@
 #include "platform/gui/gui_text_wrap.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace st {
 namespace {
@@ -53,34 +54,6 @@ void wrap_line(std::string_view line, float width_px, int font_size, std::string
 
 }  // namespace
 
-char32_t gui_next_codepoint(std::string_view s, size_t& pos) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) extra = 1, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) extra = 2, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) extra = 3, cp = lead & 0x07;
-    if (extra == 0 || pos + static_cast<size_t>(extra) >= s.size()) {  // a stray byte, or cut off at the end
-        ++pos;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char next = byte(pos + static_cast<size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    pos += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
 float gui_char_width_em(char32_t c) {
     // The widest common letters of each kind in DejaVu Sans, so an estimate is never short.
     if (c >= 'A' && c <= 'Z') return 0.8f;
@@ -92,13 +65,13 @@ float gui_char_width_em(char32_t c) {
 
 float gui_text_width_px(std::string_view line, int font_size) {
     float em = 0;
-    for (size_t pos = 0; pos < line.size();) em += gui_char_width_em(gui_next_codepoint(line, pos));
+    for (size_t pos = 0; pos < line.size();) em += gui_char_width_em(next_codepoint(line, pos));
     return em * static_cast<float>(font_size);
 }
 
 bool gui_line_reads_right_to_left(std::string_view line) {
     for (size_t pos = 0; pos < line.size();)
-        if (is_hebrew_letter(gui_next_codepoint(line, pos))) return true;
+        if (is_hebrew_letter(next_codepoint(line, pos))) return true;
     return false;
 }
 

@@ -28,8 +28,4 @@ bool gui_line_reads_right_to_left(std::string_view utf8_line);
 /// own. `out` must not be `text`'s storage.
 void gui_wrap_text(std::string_view text, float width_px, int font_size, std::string& out);
 
-/// Reads the next codepoint of UTF-8 text at `pos` and moves past it; a malformed byte reads as
-/// U+FFFD and moves one byte on.
-char32_t gui_next_codepoint(std::string_view utf8, size_t& pos);
-
 }  // namespace st

@@ -75,10 +75,6 @@ private:
     std::vector<uint8_t> pixels_;
 };
 
-/// Reads the next codepoint of UTF-8 text at `pos` and moves past it; a malformed byte reads as
-/// U+FFFD and moves one byte on.
-char32_t next_codepoint(std::string_view utf8, size_t& pos);
-
 /// Where the default font lies (DejaVu Sans from fonts-dejavu-core).
 std::filesystem::path default_font_file();
 
