@@ -115,6 +115,7 @@ double cpu_ms() {
 }
 
 void measure_line(Stage& stage, const char* view, int width, int height, Quality preset, const char* threads) {
+    std::fprintf(stderr, "LINE %s %d %s\n", view, width, quality_name(preset));
     std::vector<double> frames;
     frames.reserve(measured_frames);
     for (int i = 0; i < warm_frames; ++i) {

@@ -83,6 +83,34 @@ TEST(HumanoidRig, EveryPartIsBoundToTheBonesItMovesWith) {
     EXPECT_EQ(used.size(), static_cast<size_t>(humanoid_bone_count));
 }
 
+TEST(HumanoidRig, ItsCoarseMeshHasTheSamePartsInAboutAQuarterOfTheTriangles) {
+    const SkinnedMeshData& full = *humanoid_rig().mesh;
+    ASSERT_TRUE(full.coarse);
+    const SkinnedMeshData& coarse = *full.coarse;
+    EXPECT_EQ(coarse.bone_count, full.bone_count);
+    ASSERT_EQ(coarse.parts.size(), full.parts.size()) << "a part mask means the same parts in both";
+    EXPECT_LT(coarse.indices.size(), full.indices.size() * 2 / 5);
+    for (size_t p = 0; p < full.parts.size(); ++p) {
+        SCOPED_TRACE(full.parts[p].name);
+        EXPECT_EQ(coarse.parts[p].name, full.parts[p].name);
+        EXPECT_GT(coarse.parts[p].index_count, 0u);
+        EXPECT_LE(coarse.parts[p].index_count, full.parts[p].index_count);
+        // Where each part is: the coarse one stays within the full one's box (a coarse lathe
+        // cuts its corners, it never swells).
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (uint32_t i = full.parts[p].first_index; i < full.parts[p].first_index + full.parts[p].index_count; ++i) {
+            lo = glm::min(lo, full.vertices[full.indices[i]].position);
+            hi = glm::max(hi, full.vertices[full.indices[i]].position);
+        }
+        for (uint32_t i = coarse.parts[p].first_index; i < coarse.parts[p].first_index + coarse.parts[p].index_count; ++i) {
+            const SkinnedVertex& v = coarse.vertices[coarse.indices[i]];
+            ASSERT_TRUE(glm::all(glm::greaterThanEqual(v.position, lo - 0.01f)) && glm::all(glm::lessThanEqual(v.position, hi + 0.01f)))
+                << "index " << i;
+            EXPECT_NEAR(v.weights[0] + v.weights[1] + v.weights[2] + v.weights[3], 1.0f, 1e-5f);
+        }
+    }
+}
+
 TEST(HumanoidRig, EveryPartTakesItsColoursFromItsOwnRegion) {
     // The skin painter (tools/make_skins.py) paints each region for the pieces that use it; a
     // piece reaching into another region would wear its colours.

@@ -72,6 +72,27 @@ TEST(Primitives, EachNameMakesAUnitMeshWoundOutwards) {
     }
 }
 
+TEST(Primitives, RoundOnesHaveACoarseFormOfTheSameSizeAndAngularOnesNone) {
+    for (const char* name : {"sphere", "cylinder", "cone", "torus"}) {
+        SCOPED_TRACE(name);
+        const MeshData full = *make_primitive(name);
+        const std::optional<MeshData> coarse = make_coarse_primitive(name);
+        ASSERT_TRUE(coarse.has_value());
+        EXPECT_LT(coarse->triangle_count(), full.triangle_count() * 7 / 10);
+        const glm::vec3 a = extent_of(full), b = extent_of(*coarse);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-3f) << "axis " << k;
+        for (size_t t = 0; t < coarse->indices.size(); t += 3) {
+            const MeshVertex& p = coarse->vertices[coarse->indices[t]];
+            const MeshVertex& q = coarse->vertices[coarse->indices[t + 1]];
+            const MeshVertex& r = coarse->vertices[coarse->indices[t + 2]];
+            EXPECT_GT(glm::dot(glm::cross(q.position - p.position, r.position - p.position), p.normal + q.normal + r.normal), 0.0f)
+                << "triangle " << t / 3 << " faces inwards";
+        }
+    }
+    for (const char* name : {"box", "pyramid", "ngon_prism:6", "plane", "disc", "sphere_sweep:1/4", "nothing"})
+        EXPECT_FALSE(make_coarse_primitive(name).has_value()) << name;
+}
+
 TEST(Primitives, FlatShapesShowBothSidesAndNgonsShowAFlatFront) {
     for (const char* name : {"disc", "rectangle", "triangle"}) {
         SCOPED_TRACE(name);
@@ -150,6 +171,26 @@ TEST(ViewMaths, TheShadowMapCoversTheViewAndMovesInWholeTexels) {
     const glm::vec4 origin_a = a.view_projection * glm::vec4(0, 0, 0, 1), origin_b = b.view_projection * glm::vec4(0, 0, 0, 1);
     const float texels_moved = (origin_b.x - origin_a.x) * 1024.0f / 2.0f;
     EXPECT_NEAR(texels_moved, std::round(texels_moved), 1e-2f);
+}
+
+TEST(ViewMaths, TheShadowMapTakesOnlyWhatCanThrowAShadowIntoTheView) {
+    // The camera at the origin looking along +Z; the sun high, shadows falling towards +X.
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, -0.9f, 0.0f));
+    const ShadowView shadow = fit_shadow_view({0, 1.5f, 0}, glm::quat(1, 0, 0, 0), 60, 16.0f / 9.0f, 0.3f, 40, sun, 1024);
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        float radius;
+        bool casts;
+    };
+    for (const Case c : {Case{"a tree in view", {0, 3, 15}, 2, true},
+                         {"a tree behind the camera", {0, 3, -12}, 2, false},
+                         {"a low bush left of the view, its shadow falling under it", {-25, 0.5f, 15}, 0.5f, false},
+                         {"a tall tower left of the view, its shadow falling into it", {-30, 30, 15}, 3, true},
+                         {"a low bush right of the view, its shadow falling away", {25, 0.5f, 15}, 0.5f, false}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shadow.may_cast(c.center, c.radius), c.casts);
+    }
 }
 
 TEST(Utf8, DecodesEachCodepointAndSurvivesBrokenBytes) {
@@ -317,6 +358,17 @@ TEST(TinyCull, LeavesOutWhatSpansFewerPixelsThanAsked) {
     for (const auto& c : cases) EXPECT_EQ(tiny.too_small(c.center, c.radius), c.too_small) << c.center.x << "," << c.center.z;
     tiny.min_pixels = 0.0f;
     EXPECT_FALSE(tiny.too_small({0, 0, 1e6f}, 1e-3f)) << "0 culls nothing";
+}
+
+TEST(TinyCull, DrawsCoarseWhatSpansFewerPixelsThanItsThreshold) {
+    TinyCull tiny;
+    tiny.pixels_per_metre_at_1m = 360.0f / std::tan(glm::radians(30.0f));  // 720 rows, 60 degrees
+    EXPECT_FALSE(tiny.coarse({0, 0, 1000}, 0.1f)) << "no threshold: always the full form";
+    tiny.coarse_below_pixels = 80.0f;
+    EXPECT_FALSE(tiny.coarse({0, 0, 10}, 1.0f));   // a character 10 m away: about 125 pixels
+    EXPECT_TRUE(tiny.coarse({0, 0, 20}, 1.0f));    // 20 m away: about 62
+    EXPECT_FALSE(tiny.coarse({0, 0, 0.5f}, 1.0f)); // the eye inside it
+    EXPECT_FALSE(tiny.too_small({0, 0, 20}, 1.0f)) << "coarse is not culled";
 }
 
 }  // namespace st::test

@@ -14,6 +14,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/light.hpp"
+#include "platform/render/quality.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/skinned_mesh.hpp"
 #include "platform/render/view_math.hpp"
@@ -203,6 +204,36 @@ TEST_F(SkinnedRender, WhereTheSkinIsTransparentThePieceIsCutAway) {
     const glm::u8vec4 cut = seen_at(draw(), crown);
     EXPECT_GT(cut.b, cut.r + 30) << "no hat: the sky";
     EXPECT_GT(cut.b, 150);
+}
+
+TEST_F(SkinnedRender, WhatIsSmallOnScreenIsDrawnCoarseAndShadowsAlwaysAre) {
+    // A character and a ball near the camera, then far away: the same draws, far fewer triangles
+    // once they are small on screen; the shadow map takes their coarse forms at any distance.
+    const QualitySettings before = renderer_->quality();
+    add_camera({0, 1.2f, -6}, {0, 1, 0});
+    Animator& person = add_person({-0.6f, 0, 0});
+    SceneObject& ball = scene().create("Ball");
+    ball.set_position({0.6f, 0.5f, 0});
+    ball.add<MeshRenderer>()->mesh = "sphere";
+    auto triangles_at = [&](float z, bool shadows, float coarse_below_px) {
+        QualitySettings q = before;
+        q.coarse_below_px = coarse_below_px;
+        renderer_->set_quality(q);
+        sun->shadows = shadows;
+        person.object().set_position({-0.6f, 0, z});
+        ball.set_position({0.6f, 0.5f, z});
+        draw();
+        return renderer_->stats().triangles;
+    };
+    // From 6 m the ball is about 35 pixels across and the character 70; from 31 m, 7 and 14.
+    const long near_full = triangles_at(0, false, 0), far_full = triangles_at(25, false, 0);
+    EXPECT_EQ(near_full, far_full) << "with no threshold everything keeps its full form";
+    EXPECT_EQ(triangles_at(0, false, 20), near_full) << "big on screen: full";
+    const long far_coarse = triangles_at(25, false, 20);
+    EXPECT_LT(far_coarse - 1, (near_full - 1) / 2) << "small on screen: coarse (the sky is one triangle)";
+    EXPECT_EQ(triangles_at(25, true, 20) - far_coarse, far_coarse - 1) << "the shadow map draws the same coarse forms";
+    EXPECT_EQ(triangles_at(0, true, 20) - near_full, far_coarse - 1) << "near too";
+    renderer_->set_quality(before);
 }
 
 TEST_F(SkinnedRender, ACharacterOutOfViewIsNotDrawn) {

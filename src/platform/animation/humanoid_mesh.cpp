@@ -28,7 +28,8 @@ SkinUv head_point(float u, float v) {
 
 class Builder {
 public:
-    Builder(SkinnedMeshData& mesh, const Skeleton& skeleton) : mesh_(mesh), skeleton_(skeleton) {}
+    Builder(SkinnedMeshData& mesh, const Skeleton& skeleton, bool coarse)
+        : mesh_(mesh), skeleton_(skeleton), coarse_(coarse) {}
 
     glm::vec3 joint(B b) const { return skeleton_.bone(bone_index(b)).rest_position; }
 
@@ -43,7 +44,7 @@ public:
         l.sides = 10;
         l.uv = region(r);
         l.binding = {bone_index(bone)};
-        add_lathe(mesh_, l);
+        add(l);
     }
 
     void ball(const glm::vec3& center, float radius, glm::vec3 scale, const SkinUv& uv, B bone, int rings = 6,
@@ -57,7 +58,7 @@ public:
         l.sides = sides;
         l.uv = uv;
         l.binding = {bone_index(bone)};
-        add_lathe(mesh_, l);
+        add(l);
     }
 
     /// A lathe about the vertical through `origin`, its profile running downwards.
@@ -99,11 +100,12 @@ public:
         add_box(mesh_, center, half, turn, uv, bone_index(bone));
     }
 
-    void add(const Lathe& l) { add_lathe(mesh_, l); }
+    void add(const Lathe& l) { add_lathe(mesh_, coarse_ ? coarser(l) : l); }
 
 private:
     SkinnedMeshData& mesh_;
     const Skeleton& skeleton_;
+    bool coarse_;
 };
 
 /// The torso's outline from the shoulders (0) down to the waist, scaled out by `grow`.
@@ -345,10 +347,10 @@ void add_walking_stick(Builder& b) {
 
 }  // namespace
 
-SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton) {
+SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton, bool coarse) {
     SkinnedMeshData mesh;
     mesh.bone_count = skeleton.size();
-    Builder b(mesh, skeleton);
+    Builder b(mesh, skeleton, coarse);
     struct Piece {
         const char* name;
         void (*build)(Builder&);

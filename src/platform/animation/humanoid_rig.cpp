@@ -69,7 +69,9 @@ Rig make_rig() {
     Rig rig;
     rig.name = "humanoid";
     rig.skeleton = make_skeleton();
-    rig.mesh = std::make_shared<const SkinnedMeshData>(make_humanoid_mesh(rig.skeleton));
+    auto mesh = std::make_shared<SkinnedMeshData>(make_humanoid_mesh(rig.skeleton));
+    mesh->coarse = std::make_shared<const SkinnedMeshData>(make_humanoid_mesh(rig.skeleton, true));
+    rig.mesh = std::move(mesh);
     rig.clips = make_humanoid_clips(rig.skeleton);
     rig.head_bone = bone_index(HumanoidBone::Head);
     rig.chest_bone = bone_index(HumanoidBone::Chest);

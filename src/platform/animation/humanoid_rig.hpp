@@ -69,7 +69,9 @@ const Rig& humanoid_rig();
 //   cape          a cape from the shoulders to the knees             Bodywear
 //   camera        a camera hanging at the chest                      Prop
 //   walking_stick a stick in the right hand                          Prop
-SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton);
+/// `coarse`: the same parts in about a quarter of the triangles (the rig's mesh keeps it as its
+/// coarse form).
+SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton, bool coarse = false);
 std::vector<Clip> make_humanoid_clips(const Skeleton& skeleton);
 
 }  // namespace st

@@ -73,6 +73,17 @@ std::vector<glm::vec2> rod_profile(float length, float r0, float r1) {
     return p;
 }
 
+Lathe coarser(const Lathe& lathe) {
+    Lathe l = lathe;
+    l.sides = std::max(4, (lathe.sides + 1) / 2);
+    if (lathe.profile.size() > 3) {
+        l.profile.clear();
+        for (size_t i = 0; i + 1 < lathe.profile.size(); i += 2) l.profile.push_back(lathe.profile[i]);
+        l.profile.push_back(lathe.profile.back());
+    }
+    return l;
+}
+
 void add_lathe(SkinnedMeshData& mesh, const Lathe& l) {
     const size_t n = l.profile.size();
     if (n < 2 || l.sides < 3) return;

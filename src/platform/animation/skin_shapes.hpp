@@ -50,6 +50,10 @@ struct Lathe {
     BoneBinding binding;
 };
 void add_lathe(SkinnedMeshData& mesh, const Lathe& lathe);
+/// The same lathe in about a quarter of the triangles, for a character far away or in the sun's
+/// shadow map: half the sides (4 at least) and every other point of the profile between its two
+/// ends.
+Lathe coarser(const Lathe& lathe);
 
 /// A profile for a sphere (an ellipsoid with the lathe's scales) of `radius`, centred on the
 /// lathe's origin, from pole to pole.

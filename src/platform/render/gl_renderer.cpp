@@ -59,13 +59,14 @@ struct GlRenderer::Impl {
         quality.shadow_distance_m = options.shadow_distance_m;
         quality.draw_distance_m = 0.0f;
         quality.resolution_scale = 1.0f;
+        quality.coarse_below_px = 0.0f;  // every mesh in its full form until a preset says otherwise
         std::string error;
         font = FontAtlas::build(options.font_file, error);
         if (font) atlas_texture = upload_atlas(*font);
         else std::fprintf(stderr, "render: %s; texts will not be drawn\n", error.c_str());
         scene = std::make_unique<gl::ScenePass>(meshes, textures, font.get(), atlas_texture, options.shadow_map_px,
                                                 options.shadow_distance_m, frame_stats);
-        scene->set_detail(quality.shadow_map_px, quality.shadow_taps, quality.shadow_distance_m, quality.draw_distance_m);
+        scene->set_detail(quality);
         gui = std::make_unique<gl::GuiPass>(textures, font.get(), atlas_texture, frame_stats);
     }
     ~Impl() {
@@ -282,8 +283,7 @@ void GlRenderer::set_msaa_samples(int samples) {
 
 void GlRenderer::set_quality(const QualitySettings& quality) {
     impl_->quality = quality;
-    impl_->scene->set_detail(quality.shadow_map_px, quality.shadow_taps, quality.shadow_distance_m, quality.draw_distance_m,
-                             quality.min_object_px);
+    impl_->scene->set_detail(quality);
 }
 
 const QualitySettings& GlRenderer::quality() const { return impl_->quality; }

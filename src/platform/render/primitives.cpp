@@ -12,9 +12,15 @@ namespace st {
 namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
-constexpr int round_segments = 24;  // around a sphere, cylinder, cone or torus
-constexpr int sphere_rings = 16;
-constexpr int torus_tube_segments = 12;
+/// How finely a round primitive is cut: around it, from pole to pole (a sphere), round the tube
+/// (a torus).
+struct Roundness {
+    int segments, rings, tube_segments;
+};
+constexpr Roundness full_roundness{24, 16, 12};
+// Two fifths of the triangles, for what is small on screen and for the sun's shadow map: on a
+// sphere 100 pixels across the two outlines differ by about a pixel.
+constexpr Roundness coarse_roundness{16, 10, 8};
 constexpr int disc_segments = 32;
 constexpr int swept_segments = 48;  // around a whole turn of a swept surface
 
@@ -91,7 +97,8 @@ MeshData box() {
     return m;
 }
 
-MeshData sphere() {
+MeshData sphere(const Roundness& detail) {
+    const int sphere_rings = detail.rings, round_segments = detail.segments;
     MeshData m;
     for (int ring = 0; ring <= sphere_rings; ++ring) {
         const float v = static_cast<float>(ring) / sphere_rings;
@@ -114,7 +121,7 @@ MeshData sphere() {
 }
 
 /// A round side from radius r_bottom at y = -0.5 to r_top at y = +0.5, smooth.
-void add_round_side(MeshData& m, float r_bottom, float r_top) {
+void add_round_side(MeshData& m, float r_bottom, float r_top, int round_segments) {
     const float slope = r_bottom - r_top;  // outward tilt of the normal for a unit height
     const auto first = static_cast<uint32_t>(m.vertices.size());
     for (int seg = 0; seg <= round_segments; ++seg) {
@@ -135,7 +142,7 @@ void add_round_side(MeshData& m, float r_bottom, float r_top) {
 }
 
 /// A flat round cap of radius r at height y.
-void add_round_cap(MeshData& m, float r, float y, const glm::vec3& normal, int segments = round_segments) {
+void add_round_cap(MeshData& m, float r, float y, const glm::vec3& normal, int segments) {
     std::vector<glm::vec3> corners;
     for (int seg = 0; seg < segments; ++seg) {
         const float a = 2.0f * pi * static_cast<float>(seg) / static_cast<float>(segments);
@@ -144,22 +151,23 @@ void add_round_cap(MeshData& m, float r, float y, const glm::vec3& normal, int s
     add_flat_polygon(m, corners, normal);
 }
 
-MeshData cylinder() {
+MeshData cylinder(const Roundness& detail) {
     MeshData m;
-    add_round_side(m, 0.5f, 0.5f);
-    add_round_cap(m, 0.5f, 0.5f, {0, 1, 0});
-    add_round_cap(m, 0.5f, -0.5f, {0, -1, 0});
+    add_round_side(m, 0.5f, 0.5f, detail.segments);
+    add_round_cap(m, 0.5f, 0.5f, {0, 1, 0}, detail.segments);
+    add_round_cap(m, 0.5f, -0.5f, {0, -1, 0}, detail.segments);
     return m;
 }
 
-MeshData cone() {
+MeshData cone(const Roundness& detail) {
     MeshData m;
-    add_round_side(m, 0.5f, 0.0f);
-    add_round_cap(m, 0.5f, -0.5f, {0, -1, 0});
+    add_round_side(m, 0.5f, 0.0f, detail.segments);
+    add_round_cap(m, 0.5f, -0.5f, {0, -1, 0}, detail.segments);
     return m;
 }
 
-MeshData torus() {
+MeshData torus(const Roundness& detail) {
+    const int round_segments = detail.segments, torus_tube_segments = detail.tube_segments;
     MeshData m;
     const float ring_radius = 0.35f, tube_radius = 0.15f;
     for (int seg = 0; seg <= round_segments; ++seg) {
@@ -263,8 +271,8 @@ std::vector<std::vector<OutlinePoint>> outline_of(std::string_view solid) {
     std::vector<std::vector<OutlinePoint>> pieces;
     if (solid == "sphere") {
         std::vector<OutlinePoint> arc;
-        for (int ring = 0; ring <= sphere_rings; ++ring) {
-            const float polar = pi * static_cast<float>(ring) / sphere_rings;  // 0 at the top
+        for (int ring = 0; ring <= full_roundness.rings; ++ring) {
+            const float polar = pi * static_cast<float>(ring) / full_roundness.rings;  // 0 at the top
             arc.push_back({0.5f * std::sin(polar), 0.5f * std::cos(polar), std::sin(polar), std::cos(polar)});
         }
         pieces.push_back(arc);
@@ -319,14 +327,21 @@ std::optional<int> sides_after(std::string_view name, std::string_view prefix) {
     return sides;
 }
 
+std::optional<MeshData> round_primitive(std::string_view name, const Roundness& detail) {
+    if (name == "sphere") return sphere(detail);
+    if (name == "cylinder") return cylinder(detail);
+    if (name == "cone") return cone(detail);
+    if (name == "torus") return torus(detail);
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<MeshData> make_coarse_primitive(std::string_view name) { return round_primitive(name, coarse_roundness); }
 
 std::optional<MeshData> make_primitive(std::string_view name) {
     if (name == "box") return box();
-    if (name == "sphere") return sphere();
-    if (name == "cylinder") return cylinder();
-    if (name == "cone") return cone();
-    if (name == "torus") return torus();
+    if (auto round = round_primitive(name, full_roundness)) return round;
     if (name == "plane") return plane();
     if (name == "pyramid")
         return pyramid_on({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}});

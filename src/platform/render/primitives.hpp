@@ -33,5 +33,9 @@ namespace st {
 
 /// The primitive of that name at unit size, or nothing when no primitive has that name.
 std::optional<MeshData> make_primitive(std::string_view name);
+/// The same primitive cut more coarsely (fewer segments around a round one), or nothing when it
+/// has no coarser form. The renderer draws it where the primitive is small on screen and into
+/// the shadow map.
+std::optional<MeshData> make_coarse_primitive(std::string_view name);
 
 }  // namespace st

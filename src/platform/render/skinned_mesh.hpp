@@ -50,6 +50,9 @@ struct SkinnedMeshData {
     std::vector<uint32_t> indices;  // three per triangle, wound as MeshData's
     std::vector<SkinPart> parts;
     int bone_count = 0;
+    /// The same parts and bones in fewer triangles, or none: drawn where the character is small
+    /// on screen, and into the sun's shadow map.
+    std::shared_ptr<const SkinnedMeshData> coarse;
 
     /// Starts a part: the triangles added from now on belong to it.
     void begin_part(std::string name);

@@ -45,6 +45,33 @@ bool TinyCull::too_small(const glm::vec3& center, float radius) const {
     return distance > radius && 2.0f * radius * pixels_per_metre_at_1m < min_pixels * distance;
 }
 
+bool TinyCull::coarse(const glm::vec3& center, float radius) const {
+    if (coarse_below_pixels <= 0.0f) return false;
+    const float distance = glm::distance(center, eye);
+    return distance > radius && 2.0f * radius * pixels_per_metre_at_1m < coarse_below_pixels * distance;
+}
+
+bool ShadowView::may_cast(const glm::vec3& center, float radius) const {
+    if (!volume.intersects(center, radius)) return false;
+    // The path of the sphere's centre away from the sun, cut to where it is within `radius` of
+    // the inside of every plane of the view: nothing left, no shadow of it can be seen.
+    float from = 0.0f, to = caster_reach;
+    for (const glm::vec4& p : receivers.planes) {
+        const glm::vec3 n(p);
+        const float inside = glm::dot(n, center) + p.w + radius;  // >= 0: within reach of this plane's inside
+        const float slope = glm::dot(n, light_direction);
+        if (std::abs(slope) < 1e-6f) {
+            if (inside < 0.0f) return false;
+            continue;
+        }
+        const float t = -inside / slope;
+        if (slope > 0.0f) from = std::max(from, t);
+        else to = std::min(to, t);
+        if (from > to) return false;
+    }
+    return true;
+}
+
 ShadowView fit_shadow_view(const glm::vec3& eye, const glm::quat& rotation, float fov_degrees, float aspect,
                            float near_clip, float shadow_distance, const glm::vec3& light_direction,
                            int map_size_px, float caster_reach) {
@@ -79,6 +106,9 @@ ShadowView fit_shadow_view(const glm::vec3& eye, const glm::quat& rotation, floa
     ShadowView out;
     out.view_projection = projection * view;
     out.volume = Frustum::from(out.view_projection);
+    out.receivers = Frustum::from(slice);
+    out.light_direction = dir;
+    out.caster_reach = caster_reach;
     out.texel_world = texel;
     return out;
 }

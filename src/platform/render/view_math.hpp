@@ -22,20 +22,32 @@ struct Frustum {
     bool intersects(const glm::vec3& center, float radius) const;
 };
 
-/// Whether a mesh seen from the eye is too small on screen to be worth its triangles: its bounding
-/// sphere spans fewer than `min_pixels` pixels across (a walker 300 m away, a lamp post's cap).
+/// How big a mesh looks from the eye, by its bounding sphere: too small on screen to be worth its
+/// triangles when it spans fewer than `min_pixels` pixels across (a walker 300 m away, a lamp
+/// post's cap), and small enough for its coarse form below `coarse_below_pixels`.
 struct TinyCull {
     glm::vec3 eye{0.0f};
     float pixels_per_metre_at_1m = 0.0f;  // (target height / 2) / tan(vertical fov / 2)
     float min_pixels = 0.0f;              // 0: nothing is too small
+    float coarse_below_pixels = 0.0f;     // 0: nothing is drawn coarse
     bool too_small(const glm::vec3& center, float radius) const;
+    bool coarse(const glm::vec3& center, float radius) const;
 };
 
 /// The sun's view for its shadow map, fitted around the part of a camera's view that gets shadows.
 struct ShadowView {
     glm::mat4 view_projection{1.0f};
     Frustum volume;              // what can cast into the map
+    Frustum receivers;           // the camera's view out to the shadow distance: what gets shadows
+    glm::vec3 light_direction{0.0f, -1.0f, 0.0f};  // unit, from the sun
+    float caster_reach = 0.0f;   // how far along it a shadow is followed
     float texel_world = 0.0f;    // the width of one shadow texel in metres
+
+    /// Whether a mesh of this bounding sphere may throw a shadow onto what the camera sees: it is
+    /// in the map, and its sphere swept away from the sun by the reach comes into the view. A
+    /// tree behind the camera, or beside the view with its shadow falling away from it or under
+    /// it, is left out of the map.
+    bool may_cast(const glm::vec3& center, float radius) const;
 };
 
 /// Fits the shadow map around the camera's view from `near_clip` to `shadow_distance`: a sphere

@@ -67,14 +67,24 @@ int MeshCache::find(std::string_view name) {
         by_name_.emplace(std::string(name), box);
         return box;
     }
+    if (!gpu.from_library)
+        if (std::optional<MeshData> coarse = make_coarse_primitive(name)) {
+            GpuMesh coarse_gpu;
+            coarse_gpu.name = gpu.name + " (coarse)";
+            gpu.coarse = add(std::move(coarse_gpu), *coarse);
+        }
+    const int index = add(std::move(gpu), *data);
+    by_name_.emplace(std::string(name), index);
+    return index;
+}
+
+int MeshCache::add(GpuMesh gpu, const MeshData& data) {
     glGenVertexArrays(1, &gpu.vertex_array);
     glGenBuffers(1, &gpu.vertex_buffer);
     glGenBuffers(1, &gpu.index_buffer);
-    upload(gpu, *data);
+    upload(gpu, data);
     meshes_.push_back(std::move(gpu));
-    const int index = static_cast<int>(meshes_.size() - 1);
-    by_name_.emplace(std::string(name), index);
-    return index;
+    return static_cast<int>(meshes_.size() - 1);
 }
 
 void MeshCache::upload(GpuMesh& gpu, const MeshData& data) {

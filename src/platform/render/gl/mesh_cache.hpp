@@ -32,6 +32,7 @@ struct GpuMesh {
     int index_count = 0;
     BoundingSphere bounds;      // at unit size
     bool from_library = false;  // uploaded again when the library changes
+    int coarse = -1;            // the same in fewer triangles (a round primitive's), or -1
 };
 
 /// A stream of instances, filled anew every pass.
@@ -57,8 +58,8 @@ public:
     MeshCache& operator=(const MeshCache&) = delete;
 
     void set_library(const MeshLibrary* library);
-    /// The mesh of that name, made on first use. A name that is neither a primitive nor in the
-    /// library is said once on stderr and draws a box.
+    /// The mesh of that name, made on first use (with its coarse form, where it has one). A name
+    /// that is neither a primitive nor in the library is said once on stderr and draws a box.
     int find(std::string_view name);
     const GpuMesh& mesh(int index) const { return meshes_[static_cast<size_t>(index)]; }
     /// Points the mesh's instance attributes at `buffer`, starting at instance `first`.
@@ -70,6 +71,7 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     void upload(GpuMesh& gpu, const MeshData& data);
+    int add(GpuMesh gpu, const MeshData& data);
     void refresh_library_meshes();
 
     std::vector<GpuMesh> meshes_;

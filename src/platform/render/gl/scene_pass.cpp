@@ -76,8 +76,9 @@ WorldLook resolve_world_look(const RenderLists& lists) {
     return look;
 }
 
-ScenePass::LitProgram::LitProgram(int shadow_taps)
-    : program("lit", lit_vertex_shader, with_shadow_taps(lit_fragment_shader, shadow_taps).c_str()) {
+ScenePass::LitProgram::LitProgram(int shadow_taps, bool textured)
+    : program(textured ? "lit textured" : "lit", lit_vertex_shader,
+              lit_fragment_variant(lit_fragment_shader, shadow_taps, textured).c_str()) {
     u = {program.uniform("u_view_projection"), program.uniform("u_shadow_matrix"), program.uniform("u_normal_offset"),
          program.uniform("u_texture"), program.uniform("u_shadow_map"), program.uniform("u_shadow_texel"),
          program.uniform("u_shadow_strength"), program.uniform("u_to_sun"), program.uniform("u_sun_color"),
@@ -85,10 +86,31 @@ ScenePass::LitProgram::LitProgram(int shadow_taps)
          program.uniform("u_fog_density"), program.uniform("u_eye")};
 }
 
-ScenePass::LitProgram& ScenePass::lit(int shadow_taps) {
+ScenePass::LitProgram& ScenePass::lit(int shadow_taps, bool textured) {
     const int slot = shadow_taps <= 1 ? 0 : shadow_taps <= 4 ? 1 : 2;
-    if (!lit_programs_[slot]) lit_programs_[slot] = std::make_unique<LitProgram>(slot == 0 ? 1 : slot == 1 ? 4 : 9);
-    return *lit_programs_[slot];
+    std::unique_ptr<LitProgram>& program = lit_programs_[slot][textured ? 1 : 0];
+    if (!program) program = std::make_unique<LitProgram>(slot == 0 ? 1 : slot == 1 ? 4 : 9, textured);
+    return *program;
+}
+
+void ScenePass::use_lit(bool textured, const LitFrame& f) {
+    LitProgram& p = lit(f.shadow_taps, textured);
+    p.program.use();
+    const LitUniforms& lu = p.u;
+    glUniformMatrix4fv(lu.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
+    glUniformMatrix4fv(lu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(f.shadow_matrix));
+    glUniform1f(lu.normal_offset, f.normal_offset);
+    glUniform1i(lu.texture, 0);
+    glUniform1i(lu.shadow_map, 1);
+    glUniform2f(lu.shadow_texel, f.shadow_texel, f.shadow_texel);
+    glUniform1f(lu.shadow_strength, f.shadow_strength);
+    set_vec3(lu.to_sun, f.to_sun);
+    set_vec3(lu.sun_color, f.sun_color);
+    set_vec3(lu.ambient_sky, f.ambient_sky);
+    set_vec3(lu.ambient_ground, f.ambient_ground);
+    set_vec3(lu.fog_color, f.fog_color);
+    glUniform1f(lu.fog_density, f.fog_density);
+    set_vec3(lu.eye, f.eye);
 }
 
 ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas* font, unsigned atlas_texture,
@@ -144,13 +166,13 @@ void ScenePass::make_shadow_map() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ScenePass::set_detail(int shadow_map_px, int shadow_taps, float shadow_distance_m, float draw_distance_m,
-                           float min_object_px) {
-    min_object_px_ = std::max(min_object_px, 0.0f);
-    shadow_taps_ = shadow_taps;
-    shadow_distance_m_ = shadow_distance_m;
-    draw_distance_m_ = std::max(draw_distance_m, 0.0f);
-    shadow_map_px = std::max(shadow_map_px, 64);
+void ScenePass::set_detail(const QualitySettings& quality) {
+    min_object_px_ = std::max(quality.min_object_px, 0.0f);
+    coarse_below_px_ = std::max(quality.coarse_below_px, 0.0f);
+    shadow_taps_ = quality.shadow_taps;
+    shadow_distance_m_ = quality.shadow_distance_m;
+    draw_distance_m_ = std::max(quality.draw_distance_m, 0.0f);
+    const int shadow_map_px = std::max(quality.shadow_map_px, 64);
     if (shadow_map_px != shadow_map_px_) {
         shadow_map_px_ = shadow_map_px;
         make_shadow_map();
@@ -214,6 +236,7 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     tiny.pixels_per_metre_at_1m = 0.5f * static_cast<float>(target.height) /
                                   std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
     tiny.min_pixels = min_object_px_;
+    tiny.coarse_below_pixels = coarse_below_px_;
     collect(lists, eye, frustum, shadows ? &shadow : nullptr, tiny);
     if (shadows) draw_shadow_map(shadow);
 
@@ -238,49 +261,34 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     glFrontFace(target.top_down ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
 
-    LitProgram& lit_program = lit(shadow_taps_);
-    const LitUniforms& lu = lit_program.u;
-    lit_program.program.use();
-    glUniformMatrix4fv(lu.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
     const glm::mat4 to_map = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    glUniformMatrix4fv(lu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(to_map * shadow.view_projection));
-    glUniform1f(lu.normal_offset, shadow.texel_world * 1.5f);
-    glUniform1i(lu.texture, 0);
-    glUniform1i(lu.shadow_map, 1);
-    glUniform2f(lu.shadow_texel, 1.0f / static_cast<float>(shadow_map_px_), 1.0f / static_cast<float>(shadow_map_px_));
-    glUniform1f(lu.shadow_strength, shadows ? look.shadow_strength : 0.0f);
-    set_vec3(lu.to_sun, look.to_sun);
-    set_vec3(lu.sun_color, look.sun_color);
-    set_vec3(lu.ambient_sky, look.ambient_sky);
-    set_vec3(lu.ambient_ground, look.ambient_ground);
-    set_vec3(lu.fog_color, look.fog_color);
-    glUniform1f(lu.fog_density, look.fog_density);
-    set_vec3(lu.eye, eye);
+    LitFrame f;
+    f.view_projection = view_projection;
+    f.shadow_matrix = to_map * shadow.view_projection;
+    f.normal_offset = shadow.texel_world * 1.5f;
+    f.shadow_texel = 1.0f / static_cast<float>(shadow_map_px_);
+    f.shadow_strength = shadows ? look.shadow_strength : 0.0f;
+    f.to_sun = look.to_sun;
+    f.sun_color = look.sun_color;
+    f.ambient_sky = look.ambient_sky;
+    f.ambient_ground = look.ambient_ground;
+    f.fog_color = look.fog_color;
+    f.fog_density = look.fog_density;
+    f.eye = eye;
+    f.shadow_taps = shadow_taps_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glActiveTexture(GL_TEXTURE0);
 
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Plain colours first, then the textured, so the program changes once; by mesh within each.
+    const unsigned white = textures_.white().id;
+    std::sort(opaque_.begin(), opaque_.end(), [white](const DrawItem& a, const DrawItem& b) {
+        const bool a_textured = a.texture != white, b_textured = b.texture != white;
+        if (a_textured != b_textured) return b_textured;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
     });
-    draw_items(opaque_, opaque_instances_, true);
-    {
-        LitFrame f;
-        f.view_projection = view_projection;
-        f.shadow_matrix = to_map * shadow.view_projection;
-        f.normal_offset = shadow.texel_world * 1.5f;
-        f.shadow_texel = 1.0f / static_cast<float>(shadow_map_px_);
-        f.shadow_strength = shadows ? look.shadow_strength : 0.0f;
-        f.to_sun = look.to_sun;
-        f.sun_color = look.sun_color;
-        f.ambient_sky = look.ambient_sky;
-        f.ambient_ground = look.ambient_ground;
-        f.fog_color = look.fog_color;
-        f.fog_density = look.fog_density;
-        f.eye = eye;
-        f.shadow_taps = shadow_taps_;
-        skinned_.draw(f);
-    }
+    draw_items(opaque_, opaque_instances_, &f);
+    skinned_.draw(f);
 
     if (background == Background::Sky) {
         glDepthMask(GL_FALSE);
@@ -307,10 +315,9 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
 
     if (!transparent_.empty()) {
         glEnable(GL_CULL_FACE);
-        lit_program.program.use();
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance_sq > b.distance_sq; });
-        draw_items(transparent_, transparent_instances_, true);
+        draw_items(transparent_, transparent_instances_, &f);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -347,21 +354,23 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
             ++stats_.meshes_culled;  // too far or too small to see, and so is its shadow
             continue;
         }
-        if (shadow && opaque && r->castShadows && shadow->volume.intersects(center, radius))
-            casters_.push_back({mesh, 0, 0.0f, instance});
+        const int coarse = meshes_.mesh(mesh).coarse;
+        if (shadow && opaque && r->castShadows && shadow->may_cast(center, radius))
+            casters_.push_back({coarse >= 0 ? coarse : mesh, 0, 0.0f, instance});
         if (!view.intersects(center, radius)) {
             ++stats_.meshes_culled;
             continue;
         }
         const unsigned texture = textures_.get(material.texture).id;
         const glm::vec3 to_eye = center - eye;
-        (opaque ? opaque_ : transparent_).push_back({mesh, texture, glm::dot(to_eye, to_eye), instance});
+        const int drawn = coarse >= 0 && tiny.coarse(center, radius) ? coarse : mesh;
+        (opaque ? opaque_ : transparent_).push_back({drawn, texture, glm::dot(to_eye, to_eye), instance});
     }
     stats_.meshes_drawn += static_cast<int>(opaque_.size() + transparent_.size());
     stats_.shadow_casters += static_cast<int>(casters_.size());
 }
 
-void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, bool bind_textures) {
+void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame) {
     if (items.empty()) return;
     upload_.clear();
     groups_.clear();
@@ -372,12 +381,21 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
         ++groups_.back().count;
     }
     buffer.upload(upload_);
+    const unsigned white = textures_.white().id;
     unsigned bound_texture = ~0u;
+    int textured_program = -1;  // which lit program is in use: none yet
     for (const Group& g : groups_) {
         meshes_.bind_instances(g.mesh, buffer, g.first);
-        if (bind_textures && g.texture != bound_texture) {
-            glBindTexture(GL_TEXTURE_2D, g.texture);
-            bound_texture = g.texture;
+        if (lit_frame) {
+            const bool textured = g.texture != white;
+            if (textured_program != static_cast<int>(textured)) {
+                use_lit(textured, *lit_frame);
+                textured_program = textured;
+            }
+            if (textured && g.texture != bound_texture) {
+                glBindTexture(GL_TEXTURE_2D, g.texture);
+                bound_texture = g.texture;
+            }
         }
         glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(g.mesh).index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.count));
@@ -403,7 +421,7 @@ void ScenePass::draw_shadow_map(const ShadowView& shadow) {
     depth_.use();
     glUniformMatrix4fv(depth_view_projection_, 1, GL_FALSE, glm::value_ptr(shadow.view_projection));
     std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
-    draw_items(casters_, shadow_instances_, false);
+    draw_items(casters_, shadow_instances_, nullptr);
     skinned_.draw_shadows(shadow.view_projection);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

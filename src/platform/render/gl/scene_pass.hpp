@@ -52,11 +52,11 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    /// The shadow map's size, its reads a pixel (1, 4 or 9) and reach, and how far meshes are
-    /// drawn (0: as far as the camera sees), from the next camera drawn on.
-    /// Meshes smaller on screen than `min_object_px` are left out too.
-    void set_detail(int shadow_map_px, int shadow_taps, float shadow_distance_m, float draw_distance_m,
-                    float min_object_px = 0.0f);
+    /// The shadow map's size, its reads a pixel (1, 4 or 9) and reach, how far meshes are drawn
+    /// (0: as far as the camera sees), below what size on screen they are left out or drawn
+    /// coarse, from the next camera drawn on. (MSAA, smooth edges and the resolution scale are
+    /// the renderer's.)
+    void set_detail(const QualitySettings& quality);
 
     /// The scene's drawing cameras in depth order; returns how many drew. With `poses`, what is
     /// on the render lists is drawn between its pose in the game frame before and now.
@@ -86,17 +86,21 @@ private:
             sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye;
     };
     struct LitProgram {
-        explicit LitProgram(int shadow_taps);
+        LitProgram(int shadow_taps, bool textured);
         Program program;
         LitUniforms u;
     };
-    /// The lit program for this many shadow reads, built the first time it is asked for.
-    LitProgram& lit(int shadow_taps);
+    /// The lit program for this many shadow reads, with or without a texture, built the first
+    /// time it is asked for.
+    LitProgram& lit(int shadow_taps, bool textured);
+    /// Uses that lit program with this frame's light.
+    void use_lit(bool textured, const LitFrame& frame);
     void make_shadow_map();
 
     void collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow,
                  const TinyCull& tiny);
-    void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, bool bind_textures);
+    /// Draws with the lit programs in `lit_frame`'s light, or (none) with whatever is in use.
+    void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame);
     void draw_shadow_map(const ShadowView& shadow);
     void draw_texts(const RenderLists& lists, const Frustum& view, const glm::mat4& view_projection,
                     const glm::vec3& eye, const WorldLook& look);
@@ -110,9 +114,10 @@ private:
     float shadow_distance_m_;
     float draw_distance_m_ = 0.0f;
     float min_object_px_ = 0.0f;
+    float coarse_below_px_ = 0.0f;
     RenderStats& stats_;
 
-    std::unique_ptr<LitProgram> lit_programs_[3];  // 1, 4 and 9 shadow reads
+    std::unique_ptr<LitProgram> lit_programs_[3][2];  // 1, 4 and 9 shadow reads; plain, textured
     Program depth_, sky_, text_;
     int depth_view_projection_ = -1;
     struct SkyUniforms {

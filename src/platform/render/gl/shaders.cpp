@@ -92,10 +92,16 @@ const char* const lit_vertex_shader =
     "    return 1.0 - u_shadow_strength * fade * (1.0 - lit);\n" \
     "}\n"
 
+// Built with TEXTURED 0 for meshes of a plain colour (most of the city): a texture read is a
+// good part of a pixel's cost on a software renderer.
 const char* const lit_fragment_shader =
     ST_LIT_FRAGMENT_COMMON
     "void main() {\n"
+    "#if TEXTURED\n"
     "    vec4 albedo = texture(u_texture, v_uv) * v_color;\n"
+    "#else\n"
+    "    vec4 albedo = v_color;\n"
+    "#endif\n"
     "    vec3 n = normalize(v_normal);\n"
     "    float facing = max(dot(n, u_to_sun), 0.0);\n"
     "    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);\n"
@@ -267,11 +273,12 @@ const char* const gui_fragment_shader =
     "    o_color = color;\n"
     "}\n";
 
-std::string with_shadow_taps(const char* lit_fragment_source, int taps) {
+std::string lit_fragment_variant(const char* lit_fragment_source, int shadow_taps, bool textured) {
     const std::string_view source(lit_fragment_source);
     const size_t first_line = source.find('\n') + 1;  // #version must stay first
     std::string out(source.substr(0, first_line));
-    out += "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    out += "#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n";
+    out += textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
     out += source.substr(first_line);
     return out;
 }

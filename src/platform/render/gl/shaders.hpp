@@ -18,11 +18,11 @@ enum MeshAttribute : unsigned {
 };
 
 extern const char* const lit_vertex_shader;
-// The lit fragment programs read the shadow map SHADOW_TAPS times (1, 4 or 9): build them
-// through with_shadow_taps.
+// The lit fragment programs read the shadow map SHADOW_TAPS times (1, 4 or 9), and the main one
+// its texture only when TEXTURED: build them through lit_fragment_variant.
 extern const char* const lit_fragment_shader;
 extern const char* const lit_cutout_fragment_shader;  // discards where the texture is transparent
-std::string with_shadow_taps(const char* lit_fragment_source, int taps);
+std::string lit_fragment_variant(const char* lit_fragment_source, int shadow_taps, bool textured = true);
 extern const char* const depth_vertex_shader;
 extern const char* const depth_fragment_shader;
 extern const char* const sky_vertex_shader;

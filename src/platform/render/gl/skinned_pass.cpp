@@ -29,7 +29,7 @@ glm::vec3 safe_scale(glm::vec3 s) {
 }  // namespace
 
 SkinnedPass::LitProgram::LitProgram(int shadow_taps)
-    : program("skinned lit", skinned_lit_vertex_shader, with_shadow_taps(lit_cutout_fragment_shader, shadow_taps).c_str()) {
+    : program("skinned lit", skinned_lit_vertex_shader, lit_fragment_variant(lit_cutout_fragment_shader, shadow_taps).c_str()) {
     u = {program.uniform("u_view_projection"), program.uniform("u_shadow_matrix"), program.uniform("u_normal_offset"),
          program.uniform("u_texture"), program.uniform("u_shadow_map"), program.uniform("u_shadow_texel"),
          program.uniform("u_shadow_strength"), program.uniform("u_to_sun"), program.uniform("u_sun_color"),
@@ -83,13 +83,20 @@ void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum&
         return;
     }
     const Material& material = r.material();
-    const Item item{&palette, skin->mesh().get(), textures_.get(material.texture).id, material.color, skin->part_mask(), model};
-    upload(skin->mesh());
-    if (shadow && r.castShadows && shadow->volume.intersects(center, radius)) casters_.push_back(item);
+    const std::shared_ptr<const SkinnedMeshData>& full = skin->mesh();
+    const std::shared_ptr<const SkinnedMeshData>& coarse = full->coarse ? full->coarse : full;
+    Item item{&palette, coarse.get(), textures_.get(material.texture).id, material.color, skin->part_mask(), model};
+    if (shadow && r.castShadows && shadow->may_cast(center, radius)) {
+        upload(coarse);
+        casters_.push_back(item);
+    }
     if (!view.intersects(center, radius)) {
         ++stats_.meshes_culled;
         return;
     }
+    const std::shared_ptr<const SkinnedMeshData>& drawn = tiny.coarse(center, radius) ? coarse : full;
+    upload(drawn);
+    item.mesh = drawn.get();
     seen_.push_back(item);
     ++stats_.meshes_drawn;
 }
