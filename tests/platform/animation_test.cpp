@@ -83,9 +83,12 @@ TEST(HumanoidRig, EveryPartIsBoundToTheBonesItMovesWith) {
     EXPECT_EQ(used.size(), static_cast<size_t>(humanoid_bone_count));
 }
 
-TEST(HumanoidRig, ItsCoarseMeshHasTheSamePartsInAboutAQuarterOfTheTriangles) {
+TEST(HumanoidRig, ItsCoarseMeshesHaveTheSamePartsInFewerTriangles) {
     const SkinnedMeshData& full = *humanoid_rig().mesh;
     ASSERT_TRUE(full.coarse);
+    ASSERT_TRUE(full.coarse->coarse);
+    EXPECT_FALSE(full.coarse->coarse->coarse);
+    EXPECT_LT(full.coarse->coarse->indices.size(), full.coarse->indices.size() * 3 / 4);
     const SkinnedMeshData& coarse = *full.coarse;
     EXPECT_EQ(coarse.bone_count, full.bone_count);
     ASSERT_EQ(coarse.parts.size(), full.parts.size()) << "a part mask means the same parts in both";

@@ -17,9 +17,9 @@ TEST(QualityChoice, TheMedianFrameAtHighPicksThePreset) {
         double median_ms;
         Quality expected;
     } cases[] = {
-        {4.0, Quality::High},    {16.7, Quality::High},   {20.0, Quality::High},  // 60 a second, with room
-        {20.5, Quality::Medium}, {33.3, Quality::Medium}, {40.0, Quality::Medium},
-        {40.5, Quality::Low},    {125.0, Quality::Low},   {5000.0, Quality::Low},
+        {4.0, Quality::High},    {16.7, Quality::High},   {17.5, Quality::High},  // 60 a second, on the beat
+        {18.0, Quality::Medium}, {20.0, Quality::Medium}, {33.3, Quality::Medium}, {35.0, Quality::Medium},
+        {35.5, Quality::Low},    {125.0, Quality::Low},   {5000.0, Quality::Low},
         {std::numeric_limits<double>::quiet_NaN(), Quality::Medium},  // nothing measured
     };
     for (const auto& c : cases) {

@@ -72,13 +72,14 @@ TEST(Primitives, EachNameMakesAUnitMeshWoundOutwards) {
     }
 }
 
-TEST(Primitives, RoundOnesHaveACoarseFormOfTheSameSizeAndAngularOnesNone) {
+TEST(Primitives, RoundOnesHaveCoarseFormsOfTheSameSizeAndAngularOnesNone) {
+    for (int level = 1; level <= coarse_primitive_levels; ++level)
     for (const char* name : {"sphere", "cylinder", "cone", "torus"}) {
-        SCOPED_TRACE(name);
-        const MeshData full = *make_primitive(name);
-        const std::optional<MeshData> coarse = make_coarse_primitive(name);
+        SCOPED_TRACE(testing::Message() << name << " level " << level);
+        const MeshData full = level == 1 ? *make_primitive(name) : *make_coarse_primitive(name, level - 1);
+        const std::optional<MeshData> coarse = make_coarse_primitive(name, level);
         ASSERT_TRUE(coarse.has_value());
-        EXPECT_LT(coarse->triangle_count(), full.triangle_count() * 7 / 10);
+        EXPECT_LT(coarse->triangle_count(), full.triangle_count() * 7 / 10) << "each level coarser than the one before";
         const glm::vec3 a = extent_of(full), b = extent_of(*coarse);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 1e-3f) << "axis " << k;
         for (size_t t = 0; t < coarse->indices.size(); t += 3) {
@@ -91,6 +92,7 @@ TEST(Primitives, RoundOnesHaveACoarseFormOfTheSameSizeAndAngularOnesNone) {
     }
     for (const char* name : {"box", "pyramid", "ngon_prism:6", "plane", "disc", "sphere_sweep:1/4", "nothing"})
         EXPECT_FALSE(make_coarse_primitive(name).has_value()) << name;
+    EXPECT_FALSE(make_coarse_primitive("sphere", coarse_primitive_levels + 1).has_value());
 }
 
 TEST(Primitives, FlatShapesShowBothSidesAndNgonsShowAFlatFront) {
@@ -360,15 +362,16 @@ TEST(TinyCull, LeavesOutWhatSpansFewerPixelsThanAsked) {
     EXPECT_FALSE(tiny.too_small({0, 0, 1e6f}, 1e-3f)) << "0 culls nothing";
 }
 
-TEST(TinyCull, DrawsCoarseWhatSpansFewerPixelsThanItsThreshold) {
+TEST(TinyCull, DrawsCoarseWhatSpansFewerPixelsThanItsThresholdAndCoarserBelowAThird) {
     TinyCull tiny;
     tiny.pixels_per_metre_at_1m = 360.0f / std::tan(glm::radians(30.0f));  // 720 rows, 60 degrees
-    EXPECT_FALSE(tiny.coarse({0, 0, 1000}, 0.1f)) << "no threshold: always the full form";
+    EXPECT_EQ(tiny.coarseness({0, 0, 1000}, 0.1f), 0) << "no threshold: always the full form";
     tiny.coarse_below_pixels = 80.0f;
-    EXPECT_FALSE(tiny.coarse({0, 0, 10}, 1.0f));   // a character 10 m away: about 125 pixels
-    EXPECT_TRUE(tiny.coarse({0, 0, 20}, 1.0f));    // 20 m away: about 62
-    EXPECT_FALSE(tiny.coarse({0, 0, 0.5f}, 1.0f)); // the eye inside it
-    EXPECT_FALSE(tiny.too_small({0, 0, 20}, 1.0f)) << "coarse is not culled";
+    EXPECT_EQ(tiny.coarseness({0, 0, 10}, 1.0f), 0);    // a character 10 m away: about 125 pixels
+    EXPECT_EQ(tiny.coarseness({0, 0, 20}, 1.0f), 1);    // 20 m away: about 62
+    EXPECT_EQ(tiny.coarseness({0, 0, 50}, 1.0f), 2);    // 50 m away: about 25
+    EXPECT_EQ(tiny.coarseness({0, 0, 0.5f}, 1.0f), 0);  // the eye inside it
+    EXPECT_FALSE(tiny.too_small({0, 0, 50}, 1.0f)) << "coarse is not culled";
 }
 
 }  // namespace st::test

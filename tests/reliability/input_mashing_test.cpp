@@ -89,7 +89,9 @@ TEST(InputMashing, TheWholeCycleSurvivesEveryInputAtRandom) {
         if (f % 1000 == 999) {
             game.events.clear();  // the trace of what went by: only its newest events matter here
             SceneObject* player = game.player_object();
-            if (f > 1000) ASSERT_NE(player, nullptr) << "frame " << f;
+            if (f > 1000) {
+                ASSERT_NE(player, nullptr) << "frame " << f;
+            }
             if (player) {
                 const glm::vec3 p = player->position();
                 ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "frame " << f;

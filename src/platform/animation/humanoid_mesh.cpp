@@ -28,8 +28,8 @@ SkinUv head_point(float u, float v) {
 
 class Builder {
 public:
-    Builder(SkinnedMeshData& mesh, const Skeleton& skeleton, bool coarse)
-        : mesh_(mesh), skeleton_(skeleton), coarse_(coarse) {}
+    Builder(SkinnedMeshData& mesh, const Skeleton& skeleton, int coarseness)
+        : mesh_(mesh), skeleton_(skeleton), coarseness_(coarseness) {}
 
     glm::vec3 joint(B b) const { return skeleton_.bone(bone_index(b)).rest_position; }
 
@@ -100,12 +100,16 @@ public:
         add_box(mesh_, center, half, turn, uv, bone_index(bone));
     }
 
-    void add(const Lathe& l) { add_lathe(mesh_, coarse_ ? coarser(l) : l); }
+    void add(const Lathe& l) {
+        Lathe shape = l;
+        for (int i = 0; i < coarseness_; ++i) shape = coarser(shape);
+        add_lathe(mesh_, shape);
+    }
 
 private:
     SkinnedMeshData& mesh_;
     const Skeleton& skeleton_;
-    bool coarse_;
+    int coarseness_;
 };
 
 /// The torso's outline from the shoulders (0) down to the waist, scaled out by `grow`.
@@ -347,10 +351,10 @@ void add_walking_stick(Builder& b) {
 
 }  // namespace
 
-SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton, bool coarse) {
+SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton, int coarseness) {
     SkinnedMeshData mesh;
     mesh.bone_count = skeleton.size();
-    Builder b(mesh, skeleton, coarse);
+    Builder b(mesh, skeleton, coarseness);
     struct Piece {
         const char* name;
         void (*build)(Builder&);

@@ -69,8 +69,11 @@ Rig make_rig() {
     Rig rig;
     rig.name = "humanoid";
     rig.skeleton = make_skeleton();
+    auto coarser = std::make_shared<const SkinnedMeshData>(make_humanoid_mesh(rig.skeleton, 2));
+    auto coarse = std::make_shared<SkinnedMeshData>(make_humanoid_mesh(rig.skeleton, 1));
+    coarse->coarse = std::move(coarser);
     auto mesh = std::make_shared<SkinnedMeshData>(make_humanoid_mesh(rig.skeleton));
-    mesh->coarse = std::make_shared<const SkinnedMeshData>(make_humanoid_mesh(rig.skeleton, true));
+    mesh->coarse = std::move(coarse);
     rig.mesh = std::move(mesh);
     rig.clips = make_humanoid_clips(rig.skeleton);
     rig.head_bone = bone_index(HumanoidBone::Head);

@@ -69,9 +69,9 @@ const Rig& humanoid_rig();
 //   cape          a cape from the shoulders to the knees             Bodywear
 //   camera        a camera hanging at the chest                      Prop
 //   walking_stick a stick in the right hand                          Prop
-/// `coarse`: the same parts in about a quarter of the triangles (the rig's mesh keeps it as its
-/// coarse form).
-SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton, bool coarse = false);
+/// `coarseness` 1: the same parts in about a quarter of the triangles, 2: fewer still (the rig's
+/// mesh keeps them as its coarse forms).
+SkinnedMeshData make_humanoid_mesh(const Skeleton& skeleton, int coarseness = 0);
 std::vector<Clip> make_humanoid_clips(const Skeleton& skeleton);
 
 }  // namespace st

@@ -18,9 +18,10 @@ struct Roundness {
     int segments, rings, tube_segments;
 };
 constexpr Roundness full_roundness{24, 16, 12};
-// Two fifths of the triangles, for what is small on screen and for the sun's shadow map: on a
-// sphere 100 pixels across the two outlines differ by about a pixel.
-constexpr Roundness coarse_roundness{16, 10, 8};
+// Coarser forms, for what is small on screen and for the sun's shadow map: two fifths of the
+// triangles (on a sphere 100 pixels across the outlines differ by about a pixel), then a ninth
+// (for a sphere a few dozen pixels across).
+constexpr Roundness coarse_roundness[] = {{16, 10, 8}, {8, 6, 8}};
 constexpr int disc_segments = 32;
 constexpr int swept_segments = 48;  // around a whole turn of a swept surface
 
@@ -337,7 +338,10 @@ std::optional<MeshData> round_primitive(std::string_view name, const Roundness& 
 
 }  // namespace
 
-std::optional<MeshData> make_coarse_primitive(std::string_view name) { return round_primitive(name, coarse_roundness); }
+std::optional<MeshData> make_coarse_primitive(std::string_view name, int level) {
+    if (level < 1 || level > coarse_primitive_levels) return std::nullopt;
+    return round_primitive(name, coarse_roundness[level - 1]);
+}
 
 std::optional<MeshData> make_primitive(std::string_view name) {
     if (name == "box") return box();

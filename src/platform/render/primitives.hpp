@@ -33,9 +33,11 @@ namespace st {
 
 /// The primitive of that name at unit size, or nothing when no primitive has that name.
 std::optional<MeshData> make_primitive(std::string_view name);
-/// The same primitive cut more coarsely (fewer segments around a round one), or nothing when it
-/// has no coarser form. The renderer draws it where the primitive is small on screen and into
-/// the shadow map.
-std::optional<MeshData> make_coarse_primitive(std::string_view name);
+/// How many coarser forms a round primitive has.
+constexpr int coarse_primitive_levels = 2;
+/// The same primitive cut more coarsely (fewer segments around a round one): level 1 coarse,
+/// 2 coarser; nothing when it has no such form. The renderer draws them where the primitive is
+/// small on screen, and the first into the shadow map.
+std::optional<MeshData> make_coarse_primitive(std::string_view name, int level = 1);
 
 }  // namespace st

@@ -4,10 +4,12 @@ namespace st {
 
 namespace {
 
-// Frames at high up to these lengths keep high (60 a second, with some room) or medium (which
-// costs about half of high: 30 a second).
-constexpr double high_up_to_ms = 20.0;
-constexpr double medium_up_to_ms = 40.0;
+// Frames at high up to these lengths keep high (60 a second: a frame held to a 60 Hz display's
+// beat reads 16.7 ms) or medium (which costs about half of high: 30 a second, 33.3 ms held to
+// every other beat). A machine that draws high in 18 to 20 ms would show it at under 60 a second:
+// it takes medium, and keeps 60.
+constexpr double high_up_to_ms = 17.5;
+constexpr double medium_up_to_ms = 35.0;
 
 }  // namespace
 

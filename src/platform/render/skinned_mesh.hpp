@@ -51,7 +51,7 @@ struct SkinnedMeshData {
     std::vector<SkinPart> parts;
     int bone_count = 0;
     /// The same parts and bones in fewer triangles, or none: drawn where the character is small
-    /// on screen, and into the sun's shadow map.
+    /// on screen, and into the sun's shadow map. It may have a coarser form of its own.
     std::shared_ptr<const SkinnedMeshData> coarse;
 
     /// Starts a part: the triangles added from now on belong to it.

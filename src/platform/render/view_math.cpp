@@ -45,10 +45,13 @@ bool TinyCull::too_small(const glm::vec3& center, float radius) const {
     return distance > radius && 2.0f * radius * pixels_per_metre_at_1m < min_pixels * distance;
 }
 
-bool TinyCull::coarse(const glm::vec3& center, float radius) const {
-    if (coarse_below_pixels <= 0.0f) return false;
+int TinyCull::coarseness(const glm::vec3& center, float radius) const {
+    if (coarse_below_pixels <= 0.0f) return 0;
     const float distance = glm::distance(center, eye);
-    return distance > radius && 2.0f * radius * pixels_per_metre_at_1m < coarse_below_pixels * distance;
+    if (distance <= radius) return 0;
+    const float across_times_distance = 2.0f * radius * pixels_per_metre_at_1m;
+    if (across_times_distance >= coarse_below_pixels * distance) return 0;
+    return across_times_distance >= coarse_below_pixels / 3.0f * distance ? 1 : 2;
 }
 
 bool ShadowView::may_cast(const glm::vec3& center, float radius) const {

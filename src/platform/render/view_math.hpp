@@ -24,14 +24,16 @@ struct Frustum {
 
 /// How big a mesh looks from the eye, by its bounding sphere: too small on screen to be worth its
 /// triangles when it spans fewer than `min_pixels` pixels across (a walker 300 m away, a lamp
-/// post's cap), and small enough for its coarse form below `coarse_below_pixels`.
+/// post's cap); drawn in a coarse form below `coarse_below_pixels`, and in a coarser one below a
+/// third of that.
 struct TinyCull {
     glm::vec3 eye{0.0f};
     float pixels_per_metre_at_1m = 0.0f;  // (target height / 2) / tan(vertical fov / 2)
     float min_pixels = 0.0f;              // 0: nothing is too small
     float coarse_below_pixels = 0.0f;     // 0: nothing is drawn coarse
     bool too_small(const glm::vec3& center, float radius) const;
-    bool coarse(const glm::vec3& center, float radius) const;
+    /// 0 for the full form, 1 coarse, 2 coarser.
+    int coarseness(const glm::vec3& center, float radius) const;
 };
 
 /// The sun's view for its shadow map, fitted around the part of a camera's view that gets shadows.

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/render/gl/shaders.hpp"
 #include "platform/render/mesh_library.hpp"
@@ -67,12 +68,15 @@ int MeshCache::find(std::string_view name) {
         by_name_.emplace(std::string(name), box);
         return box;
     }
+    // The coarsest first, each form pointing at the next coarser one.
     if (!gpu.from_library)
-        if (std::optional<MeshData> coarse = make_coarse_primitive(name)) {
-            GpuMesh coarse_gpu;
-            coarse_gpu.name = gpu.name + " (coarse)";
-            gpu.coarse = add(std::move(coarse_gpu), *coarse);
-        }
+        for (int level = coarse_primitive_levels; level >= 1; --level)
+            if (std::optional<MeshData> coarse = make_coarse_primitive(name, level)) {
+                GpuMesh coarse_gpu;
+                coarse_gpu.name = gpu.name + " (coarse " + std::to_string(level) + ")";
+                coarse_gpu.coarse = gpu.coarse;
+                gpu.coarse = add(std::move(coarse_gpu), *coarse);
+            }
     const int index = add(std::move(gpu), *data);
     by_name_.emplace(std::string(name), index);
     return index;

@@ -32,7 +32,8 @@ struct GpuMesh {
     int index_count = 0;
     BoundingSphere bounds;      // at unit size
     bool from_library = false;  // uploaded again when the library changes
-    int coarse = -1;            // the same in fewer triangles (a round primitive's), or -1
+    int coarse = -1;            // the same in fewer triangles (a round primitive's), or -1; it may
+                                // have a coarser form of its own
 };
 
 /// A stream of instances, filled anew every pass.

@@ -363,7 +363,9 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
         }
         const unsigned texture = textures_.get(material.texture).id;
         const glm::vec3 to_eye = center - eye;
-        const int drawn = coarse >= 0 && tiny.coarse(center, radius) ? coarse : mesh;
+        int drawn = mesh;
+        for (int level = tiny.coarseness(center, radius); level > 0 && meshes_.mesh(drawn).coarse >= 0; --level)
+            drawn = meshes_.mesh(drawn).coarse;
         (opaque ? opaque_ : transparent_).push_back({drawn, texture, glm::dot(to_eye, to_eye), instance});
     }
     stats_.meshes_drawn += static_cast<int>(opaque_.size() + transparent_.size());

@@ -94,9 +94,10 @@ void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum&
         ++stats_.meshes_culled;
         return;
     }
-    const std::shared_ptr<const SkinnedMeshData>& drawn = tiny.coarse(center, radius) ? coarse : full;
-    upload(drawn);
-    item.mesh = drawn.get();
+    const std::shared_ptr<const SkinnedMeshData>* drawn = &full;
+    for (int level = tiny.coarseness(center, radius); level > 0 && (*drawn)->coarse; --level) drawn = &(*drawn)->coarse;
+    upload(*drawn);
+    item.mesh = drawn->get();
     seen_.push_back(item);
     ++stats_.meshes_drawn;
 }
