@@ -296,6 +296,40 @@ TEST(GuiItemLayout, PlacesImageLeftOfTextAsTheAlignmentSays) {
     EXPECT_FLOAT_EQ(image_only.image_h, 48);
 }
 
+TEST(Mipmaps, EachLevelHalvesThePictureAndAveragesWhatItCovers) {
+    Image quad(2, 2);
+    quad.set(0, 0, {255, 0, 0, 255});
+    quad.set(1, 0, {0, 255, 0, 255});
+    quad.set(0, 1, {0, 0, 255, 0});
+    quad.set(1, 1, {1, 1, 1, 0});
+    const Image one = half_size(quad);
+    ASSERT_EQ(one.width, 1);
+    ASSERT_EQ(one.height, 1);
+    EXPECT_EQ(one.at(0, 0), glm::u8vec4(64, 64, 64, 128)) << "rounded to the nearest";
+
+    Image column(1, 4);
+    for (int y = 0; y < 4; ++y) column.set(0, y, {static_cast<uint8_t>(y * 80), 0, 0, 255});
+    const Image half_column = half_size(column);
+    ASSERT_EQ(half_column.width, 1);
+    ASSERT_EQ(half_column.height, 2);
+    EXPECT_EQ(half_column.at(0, 0).r, 40);
+    EXPECT_EQ(half_column.at(0, 1).r, 200);
+
+    const Image odd = half_size(Image(5, 3, {10, 20, 30, 40}));
+    EXPECT_EQ(odd.width, 2);
+    EXPECT_EQ(odd.height, 1);
+    EXPECT_EQ(odd.at(1, 0), glm::u8vec4(10, 20, 30, 40));
+
+    Image level(512, 256, {200, 100, 50, 255});
+    int levels = 1;
+    while (level.width > 1 || level.height > 1) {
+        level = half_size(level);
+        ++levels;
+    }
+    EXPECT_EQ(levels, 10) << "512 down to 1: a full chain";
+    EXPECT_EQ(level.at(0, 0), glm::u8vec4(200, 100, 50, 255));
+}
+
 TEST(ProceduralTexture, PatternsByNameAndWhiteOtherwise) {
     const Image checker = procedural_texture("skin/checker");
     ASSERT_FALSE(checker.empty());

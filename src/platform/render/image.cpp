@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -21,6 +22,25 @@ glm::u8vec4 Image::at(int x, int y) const {
 void Image::set(int x, int y, glm::u8vec4 color) {
     assert(x >= 0 && y >= 0 && x < width && y < height);
     std::memcpy(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4], &color[0], 4);
+}
+
+Image half_size(const Image& image) {
+    const int w = std::max(image.width / 2, 1), h = std::max(image.height / 2, 1);
+    Image out(w, h);
+    if (image.empty()) return out;
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, image.height - 1), y1 = std::min(2 * y + 1, image.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, image.width - 1), x1 = std::min(2 * x + 1, image.width - 1);
+            const uint8_t* p[4] = {&image.rgba[(static_cast<size_t>(y0) * image.width + x0) * 4],
+                                   &image.rgba[(static_cast<size_t>(y0) * image.width + x1) * 4],
+                                   &image.rgba[(static_cast<size_t>(y1) * image.width + x0) * 4],
+                                   &image.rgba[(static_cast<size_t>(y1) * image.width + x1) * 4]};
+            uint8_t* o = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+        }
+    }
+    return out;
 }
 
 Image load_image(const std::filesystem::path& file, std::string& error) {

@@ -23,6 +23,12 @@ struct Image {
     void set(int x, int y, glm::u8vec4 color);
 };
 
+/// The picture at half the width and height (rounded down, 1 at least), each pixel the mean of the
+/// two by two it covers (of the two it covers where a side is one pixel long): the next level of
+/// a texture's mipmaps. Made here rather than by the GL driver, whose software renderer
+/// compiles a program for it on first use (some 40 ms at start-up).
+Image half_size(const Image& image);
+
 /// Loads a PNG, JPEG, BMP or TGA as RGBA. On failure returns an empty image and says why in `error`.
 Image load_image(const std::filesystem::path& file, std::string& error);
 

@@ -26,7 +26,15 @@ GpuTexture TextureCache::upload(const Image& image) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels, halved on the CPU (see half_size).
+    Image level_image;
+    const Image* above = &image;
+    for (int level = 1; above->width > 1 || above->height > 1; ++level) {
+        level_image = half_size(*above);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, level_image.width, level_image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level_image.rgba.data());
+        above = &level_image;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
