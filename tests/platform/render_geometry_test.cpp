@@ -330,6 +330,23 @@ TEST(Mipmaps, EachLevelHalvesThePictureAndAveragesWhatItCovers) {
     EXPECT_EQ(level.at(0, 0), glm::u8vec4(200, 100, 50, 255));
 }
 
+TEST(TextureMemory, FlatCutOutPicturesAreToldFromPhotographsAndSoftEdges) {
+    Image skin(64, 64, {200, 150, 120, 255});  // painted: a few flat colours, a cut-out corner
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) skin.set(x, y, {0, 0, 0, 0});
+    for (int x = 20; x < 40; ++x) skin.set(x, 30, {30, 60, 200, 255});
+    EXPECT_TRUE(flat_and_cut_out(skin));
+
+    Image soft = skin;
+    soft.set(16, 16, {200, 150, 120, 128});  // one pixel partly transparent: an icon's soft edge
+    EXPECT_FALSE(flat_and_cut_out(soft));
+
+    Image photo(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) photo.set(x, y, {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, 255});
+    EXPECT_FALSE(flat_and_cut_out(photo)) << "4096 colours in smooth ramps";
+}
+
 TEST(ProceduralTexture, PatternsByNameAndWhiteOtherwise) {
     const Image checker = procedural_texture("skin/checker");
     ASSERT_FALSE(checker.empty());

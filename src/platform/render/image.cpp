@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace st {
 
@@ -42,6 +44,29 @@ Image half_size(const Image& image) {
     }
     return out;
 }
+
+bool flat_and_cut_out(const Image& image) {
+    constexpr size_t most_colours = 1024;
+    std::vector<uint32_t> seen;  // sorted
+    seen.reserve(64);
+    uint32_t last = 0;
+    bool any = false;
+    const size_t pixels = image.rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* p = &image.rgba[i * 4];
+        if (p[3] != 0 && p[3] != 255) return false;
+        const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+        if (any && colour == last) continue;  // flat areas: the same as the pixel before
+        any = true;
+        last = colour;
+        const auto at = std::lower_bound(seen.begin(), seen.end(), colour);
+        if (at != seen.end() && *at == colour) continue;
+        if (seen.size() == most_colours) return false;
+        seen.insert(at, colour);
+    }
+    return true;
+}
+
 
 Image load_image(const std::filesystem::path& file, std::string& error) {
     int w = 0, h = 0, channels = 0;

@@ -29,6 +29,11 @@ struct Image {
 /// compiles a program for it on first use (some 40 ms at start-up).
 Image half_size(const Image& image);
 
+/// Whether a picture is drawn in flat colours (a few hundred at most, as a skin is painted) and is
+/// opaque or cut out, never partly transparent: then 5 bits a colour and 1 of alpha keep it as it
+/// is, in half the memory. A photograph or a soft-edged icon needs 8 bits a channel.
+bool flat_and_cut_out(const Image& image);
+
 /// Loads a PNG, JPEG, BMP or TGA as RGBA. On failure returns an empty image and says why in `error`.
 Image load_image(const std::filesystem::path& file, std::string& error);
 

@@ -70,8 +70,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Offscreen, the renderer draws into a target of its own and nothing is ever drawn on the
+    // surface: one pixel of it, without depth or a second buffer, saves a whole screen's worth
+    // of buffers (11 MB at 1280x720).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.offscreen ? 0 : 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, options.offscreen ? 0 : 1);
+    const int surface_width = options.offscreen ? 1 : w->options_.width;
+    const int surface_height = options.offscreen ? 1 : w->options_.height;
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!options.offscreen) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -80,8 +85,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     const bool multisample = !options.offscreen && options.msaa_samples > 1;
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? options.msaa_samples : 0);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  w->options_.width, w->options_.height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, surface_width,
+                                  surface_height, flags);
     if (!w->window_ && multisample) {  // no smooth edges on this display: plain pixels will do
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);

@@ -25,14 +25,17 @@ GpuTexture TextureCache::upload(const Image& image) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // Pictures too small to matter keep 8 bits (the white pixel, small icons).
+    const GLenum format = image.width * image.height >= 128 * 128 && flat_and_cut_out(image) ? GL_RGB5_A1 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     // The smaller levels, halved on the CPU (see half_size).
     Image level_image;
     const Image* above = &image;
     for (int level = 1; above->width > 1 || above->height > 1; ++level) {
         level_image = half_size(*above);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, level_image.width, level_image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level_image.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(format), level_image.width, level_image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level_image.rgba.data());
         above = &level_image;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
