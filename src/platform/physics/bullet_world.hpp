@@ -121,10 +121,20 @@ struct JointState {
 };
 
 struct PhysicsWorld::Impl {
+    /// Bullet's pools for contact manifolds and collision algorithms, made up front, hold 4096 of
+    /// each by default (some 4 MB); the city never has a tenth of that touching at once, and past
+    /// the pool Bullet allocates as it goes.
+    static btDefaultCollisionConstructionInfo small_pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{small_pools()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,5 +1,9 @@
 #include "platform/render/gl_renderer.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -139,6 +143,26 @@ struct GlRenderer::Impl {
         frame_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
 
+    /// Once two frames have gone by without a new program (the programs are built in the first
+    /// frames), the driver's shader compiler is let go (its library of built-in functions alone
+    /// takes megabytes) and the heap's free memory handed back; a program built later brings the
+    /// compiler back for a moment.
+    void release_compiler_when_settled() {
+        if (gl::Program::built_count() != programs_seen) {
+            programs_seen = gl::Program::built_count();
+            frames_since_build = 0;
+            compiler_released = false;
+            return;
+        }
+        if (compiler_released || ++frames_since_build < settle_frames) return;
+        glReleaseShaderCompiler();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        compiler_released = true;
+    }
+    static constexpr int settle_frames = 2;
+
     /// The frame as drawn so far, rows from the bottom up.
     std::vector<uint8_t> read_frame() {
         // Offscreen, the last presented frame stays readable until the next one begins (a
@@ -177,6 +201,9 @@ struct GlRenderer::Impl {
     bool scene_on_screen = true;
     void* frame_fence = nullptr;  // GLsync: the last offscreen frame's end
     bool frame_open = false;
+    int programs_seen = 0;            // programs built when last looked
+    int frames_since_build = 0;       // frames presented since a program was last built
+    bool compiler_released = false;
     std::map<std::string, std::unique_ptr<Target>, std::less<>> targets;
     std::optional<std::filesystem::path> screenshot_request;
     FrameSwap* swap = nullptr;  // none: the window's own
@@ -217,6 +244,7 @@ void GlRenderer::present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     (impl_->swap ? *impl_->swap : static_cast<FrameSwap&>(impl_->window)).swap();
     if (impl_->window.offscreen()) impl_->wait_for_last_frame();
+    impl_->release_compiler_when_settled();
 }
 
 void GlRenderer::set_frame_swap(FrameSwap* swap) { impl_->swap = swap; }

@@ -10,6 +10,8 @@ namespace st::gl {
 
 namespace {
 
+int programs_built = 0;  // GL is used from one thread
+
 GLuint compile(const char* program_name, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -31,6 +33,7 @@ GLuint compile(const char* program_name, GLenum kind, const char* source) {
 Program::Program(const char* name, const char* vertex_source, const char* fragment_source) : name_(name) {
     const GLuint vs = compile(name, GL_VERTEX_SHADER, vertex_source);
     const GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment_source);
+    ++programs_built;
     id_ = glCreateProgram();
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
@@ -46,6 +49,8 @@ Program::Program(const char* name, const char* vertex_source, const char* fragme
         std::abort();
     }
 }
+
+int Program::built_count() { return programs_built; }
 
 Program::Program(Program&& other) noexcept : id_(std::exchange(other.id_, 0)), name_(std::move(other.name_)) {}
 

@@ -16,6 +16,8 @@ public:
     ~Program();
 
     unsigned id() const { return id_; }
+    /// How many programs have been built so far, by every renderer.
+    static int built_count();
     void use() const;
     /// The uniform's location, or -1 when the program has none of that name (setting -1 is a no-op).
     int uniform(const char* name) const;
