@@ -79,38 +79,20 @@ WorldLook resolve_world_look(const RenderLists& lists) {
 ScenePass::LitProgram::LitProgram(int shadow_taps, bool textured)
     : program(textured ? "lit textured" : "lit", lit_vertex_shader,
               lit_fragment_variant(lit_fragment_shader, shadow_taps, textured).c_str()) {
-    u = {program.uniform("u_view_projection"), program.uniform("u_shadow_matrix"), program.uniform("u_normal_offset"),
-         program.uniform("u_texture"), program.uniform("u_shadow_map"), program.uniform("u_shadow_texel"),
-         program.uniform("u_shadow_strength"), program.uniform("u_to_sun"), program.uniform("u_sun_color"),
-         program.uniform("u_ambient_sky"), program.uniform("u_ambient_ground"), program.uniform("u_fog_color"),
-         program.uniform("u_fog_density"), program.uniform("u_eye")};
+    u = LitUniforms::of(program);
 }
 
 ScenePass::LitProgram& ScenePass::lit(int shadow_taps, bool textured) {
-    const int slot = shadow_taps <= 1 ? 0 : shadow_taps <= 4 ? 1 : 2;
+    const int slot = shadow_taps_slot(shadow_taps);
     std::unique_ptr<LitProgram>& program = lit_programs_[slot][textured ? 1 : 0];
-    if (!program) program = std::make_unique<LitProgram>(slot == 0 ? 1 : slot == 1 ? 4 : 9, textured);
+    if (!program) program = std::make_unique<LitProgram>(shadow_taps_of_slot(slot), textured);
     return *program;
 }
 
 void ScenePass::use_lit(bool textured, const LitFrame& f) {
     LitProgram& p = lit(f.shadow_taps, textured);
     p.program.use();
-    const LitUniforms& lu = p.u;
-    glUniformMatrix4fv(lu.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
-    glUniformMatrix4fv(lu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(f.shadow_matrix));
-    glUniform1f(lu.normal_offset, f.normal_offset);
-    glUniform1i(lu.texture, 0);
-    glUniform1i(lu.shadow_map, 1);
-    glUniform2f(lu.shadow_texel, f.shadow_texel, f.shadow_texel);
-    glUniform1f(lu.shadow_strength, f.shadow_strength);
-    set_vec3(lu.to_sun, f.to_sun);
-    set_vec3(lu.sun_color, f.sun_color);
-    set_vec3(lu.ambient_sky, f.ambient_sky);
-    set_vec3(lu.ambient_ground, f.ambient_ground);
-    set_vec3(lu.fog_color, f.fog_color);
-    glUniform1f(lu.fog_density, f.fog_density);
-    set_vec3(lu.eye, f.eye);
+    p.u.set(f);
 }
 
 ScenePass::ScenePass(MeshCache& meshes, TextureCache& textures, const FontAtlas* font, unsigned atlas_texture,

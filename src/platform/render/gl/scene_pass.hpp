@@ -81,10 +81,6 @@ private:
         float color[4];
     };
 
-    struct LitUniforms {
-        int view_projection, shadow_matrix, normal_offset, texture, shadow_map, shadow_texel, shadow_strength, to_sun,
-            sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye;
-    };
     struct LitProgram {
         LitProgram(int shadow_taps, bool textured);
         Program program;

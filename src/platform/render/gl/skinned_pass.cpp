@@ -17,8 +17,6 @@ namespace st::gl {
 
 namespace {
 
-void set_vec3(int location, const glm::vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
-
 /// A scale that is never zero, so the normals' matrix stays finite.
 glm::vec3 safe_scale(glm::vec3 s) {
     for (int i = 0; i < 3; ++i)
@@ -30,17 +28,16 @@ glm::vec3 safe_scale(glm::vec3 s) {
 
 SkinnedPass::LitProgram::LitProgram(int shadow_taps)
     : program("skinned lit", skinned_lit_vertex_shader, lit_fragment_variant(lit_cutout_fragment_shader, shadow_taps).c_str()) {
-    u = {program.uniform("u_view_projection"), program.uniform("u_shadow_matrix"), program.uniform("u_normal_offset"),
-         program.uniform("u_texture"), program.uniform("u_shadow_map"), program.uniform("u_shadow_texel"),
-         program.uniform("u_shadow_strength"), program.uniform("u_to_sun"), program.uniform("u_sun_color"),
-         program.uniform("u_ambient_sky"), program.uniform("u_ambient_ground"), program.uniform("u_fog_color"),
-         program.uniform("u_fog_density"), program.uniform("u_eye"), program.uniform("u_bones"), program.uniform("u_model"),
-         program.uniform("u_normal_model"), program.uniform("u_color")};
+    light = LitUniforms::of(program);
+    bones = program.uniform("u_bones");
+    model = program.uniform("u_model");
+    normal_model = program.uniform("u_normal_model");
+    color = program.uniform("u_color");
 }
 
 SkinnedPass::LitProgram& SkinnedPass::lit(int shadow_taps) {
-    const int slot = shadow_taps <= 1 ? 0 : shadow_taps <= 4 ? 1 : 2;
-    if (!lit_programs_[slot]) lit_programs_[slot] = std::make_unique<LitProgram>(slot == 0 ? 1 : slot == 1 ? 4 : 9);
+    const int slot = shadow_taps_slot(shadow_taps);
+    if (!lit_programs_[slot]) lit_programs_[slot] = std::make_unique<LitProgram>(shadow_taps_of_slot(slot));
     return *lit_programs_[slot];
 }
 
@@ -198,24 +195,10 @@ void SkinnedPass::draw(const LitFrame& f) {
     if (seen_.empty()) return;
     join(seen_);
     LitProgram& lit_program = lit(f.shadow_taps);
-    const LitUniforms& lu = lit_program.u;
     lit_program.program.use();
-    glUniformMatrix4fv(lu.view_projection, 1, GL_FALSE, glm::value_ptr(f.view_projection));
-    glUniformMatrix4fv(lu.shadow_matrix, 1, GL_FALSE, glm::value_ptr(f.shadow_matrix));
-    glUniform1f(lu.normal_offset, f.normal_offset);
-    glUniform1i(lu.texture, 0);
-    glUniform1i(lu.shadow_map, 1);
-    glUniform2f(lu.shadow_texel, f.shadow_texel, f.shadow_texel);
-    glUniform1f(lu.shadow_strength, f.shadow_strength);
-    set_vec3(lu.to_sun, f.to_sun);
-    set_vec3(lu.sun_color, f.sun_color);
-    set_vec3(lu.ambient_sky, f.ambient_sky);
-    set_vec3(lu.ambient_ground, f.ambient_ground);
-    set_vec3(lu.fog_color, f.fog_color);
-    glUniform1f(lu.fog_density, f.fog_density);
-    set_vec3(lu.eye, f.eye);
+    lit_program.light.set(f);
     glActiveTexture(GL_TEXTURE0);
-    draw_items(seen_, lu.bones, lu.model, lu.normal_model, lu.color);
+    draw_items(seen_, lit_program.bones, lit_program.model, lit_program.normal_model, lit_program.color);
 }
 
 void SkinnedPass::draw_shadows(const glm::mat4& light_view_projection) {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/gl/lit_frame.hpp"
 #include "platform/render/gl/program.hpp"
 #include "platform/render/gl/texture_cache.hpp"
 #include "platform/render/gl_renderer.hpp"
@@ -26,16 +27,6 @@ class MeshRenderer;
 }
 
 namespace st::gl {
-
-/// The light of one camera's frame, as the lit programs take it.
-struct LitFrame {
-    glm::mat4 view_projection{1.0f}, shadow_matrix{1.0f};
-    float normal_offset = 0.0f, shadow_texel = 0.0f, shadow_strength = 0.0f;
-    glm::vec3 to_sun{0, 1, 0}, sun_color{1.0f}, ambient_sky{0.5f}, ambient_ground{0.4f}, fog_color{1.0f};
-    float fog_density = 0.0f;
-    glm::vec3 eye{0.0f};
-    int shadow_taps = 4;  // the shadow map's reads a pixel: 1, 4 or 9
-};
 
 class SkinnedPass {
 public:
@@ -80,14 +71,11 @@ private:
     void draw_items(const std::vector<Item>& items, int bones_uniform, int model_uniform, int normal_uniform,
                     int color_uniform);
 
-    struct LitUniforms {
-        int view_projection, shadow_matrix, normal_offset, texture, shadow_map, shadow_texel, shadow_strength, to_sun,
-            sun_color, ambient_sky, ambient_ground, fog_color, fog_density, eye, bones, model, normal_model, color;
-    };
     struct LitProgram {
         explicit LitProgram(int shadow_taps);
         Program program;
-        LitUniforms u;
+        LitUniforms light;
+        int bones, model, normal_model, color;
     };
     /// The lit program for this many shadow reads, built the first time it is asked for.
     LitProgram& lit(int shadow_taps);
