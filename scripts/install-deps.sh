@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  espeak-ng sox python3 fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
+  espeak-ng sox python3 fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev strace
 )

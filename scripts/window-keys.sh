@@ -58,3 +58,5 @@ for o in json.load(open(sys.argv[1]))["objects"]:
     if o["name"] == "Player":
         print("player at %.1f %.1f %.1f" % tuple(o["position"]))
 PY
+# The preset the intro's frame time chose (0 low, 1 medium, 2 high).
+grep -rhoa 'ENGINE_quality[^,}]*' "$data" | head -1 || true
