@@ -312,6 +312,7 @@ void GlRenderer::set_msaa_samples(int samples) {
 void GlRenderer::set_quality(const QualitySettings& quality) {
     impl_->quality = quality;
     impl_->scene->set_detail(quality);
+    if (!impl_->scene_via_texture()) impl_->screen_pass.reset();  // made again if a preset needs it
 }
 
 const QualitySettings& GlRenderer::quality() const { return impl_->quality; }

@@ -151,6 +151,16 @@ void ScenePass::make_shadow_map() {
 void ScenePass::set_detail(const QualitySettings& quality) {
     min_object_px_ = std::max(quality.min_object_px, 0.0f);
     coarse_below_px_ = std::max(quality.coarse_below_px, 0.0f);
+    if (shadow_taps_slot(quality.shadow_taps) != shadow_taps_slot(shadow_taps_)) {
+        // The programs for the old number of shadow reads, and the driver's compiled forms of
+        // them, are of no more use (the intro measures at high, then most machines keep another).
+        for (int slot = 0; slot < 3; ++slot)
+            if (slot != shadow_taps_slot(quality.shadow_taps)) {
+                lit_programs_[slot][0].reset();
+                lit_programs_[slot][1].reset();
+            }
+        skinned_.keep_only_shadow_taps(quality.shadow_taps);
+    }
     shadow_taps_ = quality.shadow_taps;
     shadow_distance_m_ = quality.shadow_distance_m;
     draw_distance_m_ = std::max(quality.draw_distance_m, 0.0f);

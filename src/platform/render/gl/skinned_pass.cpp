@@ -56,6 +56,11 @@ SkinnedPass::~SkinnedPass() {
     }
 }
 
+void SkinnedPass::keep_only_shadow_taps(int shadow_taps) {
+    for (int slot = 0; slot < 3; ++slot)
+        if (slot != shadow_taps_slot(shadow_taps)) lit_programs_[slot].reset();
+}
+
 void SkinnedPass::clear() {
     seen_.clear();
     casters_.clear();

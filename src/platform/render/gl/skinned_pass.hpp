@@ -37,6 +37,8 @@ public:
 
     /// Forgets the last camera's pieces.
     void clear();
+    /// Lets go of the lit programs for other numbers of shadow reads than this.
+    void keep_only_shadow_taps(int shadow_taps);
     /// Lists a skinned piece for this camera's view and the sun's shadow map.
     void collect(MeshRenderer& renderer, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow,
                  const TinyCull& tiny = {});
