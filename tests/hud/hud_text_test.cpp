@@ -11,6 +11,7 @@
 #include "hud/hud_fonts.hpp"
 #include "platform/gui/gui_label.hpp"
 #include "platform/render/font_atlas.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace st::test {
 namespace {
@@ -109,6 +110,11 @@ TEST(HudFonts, TheEstimateHoldsEveryTextOfTheCityInTheRealFont) {
     for (const std::string& t : city_texts(false)) texts.push_back(t);
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
+        for (size_t pos = 0; pos < text.size();) {
+            const char32_t c = next_codepoint(text, pos);
+            if (c == U'\n') continue;
+            EXPECT_NE(font->find(c), nullptr) << "no glyph for U+" << std::hex << static_cast<uint32_t>(c);
+        }
         for (int size : {12, 24, 50}) {
             float w = 0, h = 0;
             font->measure(text, static_cast<float>(size), w, h);

@@ -40,6 +40,8 @@ std::vector<char32_t> FontAtlas::default_codepoints() {
     for (char32_t c = 0xA0; c <= 0xFF; ++c) out.push_back(c);
     for (char32_t c = 0x5B0; c <= 0x5C7; ++c) out.push_back(c);
     for (char32_t c = 0x5D0; c <= 0x5EA; ++c) out.push_back(c);
+    // Punctuation the texts use: Hebrew's geresh and gershayim, dashes, curly quotes, the ellipsis.
+    for (char32_t c : {0x5F3, 0x5F4, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2026}) out.push_back(c);
     return out;
 }
 
