@@ -9,14 +9,7 @@ endif()
 set(ST_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 add_library(st_fuzz_core STATIC
-  src/platform/scene/euler.cpp
-  src/platform/scene/scene.cpp
-  src/platform/scene/scene_object.cpp
-  src/platform/scene/component.cpp
-  src/platform/scene/component_registry.cpp
-  src/platform/scene/field_visitor.cpp
-  src/platform/scene/scene_file.cpp
-  src/platform/time/routine.cpp
+  ${ST_SCENE_CORE_SOURCES}
   src/platform/services/trace.cpp
   src/platform/services/regular_file.cpp
   src/platform/services/preference_store.cpp

@@ -29,13 +29,8 @@ class CollectionBarPicture : public ::testing::TestWithParam<Shot> {
 protected:
     CollectionBarPicture() : game({.lang = GetParam().lang}, GetParam().width, GetParam().height) {}
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.offscreen = true;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
         std::string error;
-        window = Window::open(options, error);
+        window = open_offscreen_window(GetParam().width, GetParam().height, error);
         if (!window) GTEST_SKIP() << "no GL ES context offscreen: " << error;
         window->attach_screen(&game.engine->services().screen);
         renderer = std::make_unique<GlRenderer>(*window, game.engine->services().screen,

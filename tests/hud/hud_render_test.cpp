@@ -19,13 +19,8 @@ class HudPicture : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     HudPicture() : game({}, GetParam().first, GetParam().second) {}
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.offscreen = true;
-        options.width = GetParam().first;
-        options.height = GetParam().second;
         std::string error;
-        window = Window::open(options, error);
+        window = open_offscreen_window(GetParam().first, GetParam().second, error);
         if (!window) GTEST_SKIP() << "no GL ES context offscreen: " << error;
         window->attach_screen(&game.engine->services().screen);
         renderer = std::make_unique<GlRenderer>(*window, game.engine->services().screen,

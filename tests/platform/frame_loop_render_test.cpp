@@ -37,14 +37,8 @@ public:
 class FrameLoopDrawing : public EngineFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        WindowOptions options;
-        options.width = frame_w;
-        options.height = frame_h;
-        options.offscreen = true;
         std::string failure;
-        window = Window::open(options, failure);
+        window = open_offscreen_window(frame_w, frame_h, failure, true);
         if (!window) GTEST_SKIP() << "no GL ES 3.0 context could be made offscreen: " << failure;
         engine->services().screen = {frame_w, frame_h};
         renderer = std::make_unique<GlRenderer>(*window, engine->services().screen);

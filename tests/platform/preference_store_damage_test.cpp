@@ -30,17 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using Values = std::map<std::string, int>;
 
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 size_t count_lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 std::vector<std::string> entries(const fs::path& folder) {
@@ -87,7 +76,7 @@ protected:
         store.set("SAVED_avatar", 3);
         store.set("SAVED_levelReached", 11);
         store.set("SAVED_locale", 1);
-        return read_bytes(file());
+        return read_text(file());
     }
     TempDir folder;
 };
@@ -103,7 +92,7 @@ TEST_F(PreferenceStoreDamage, WhatIsNoRegularFileIsSetAsideWithoutBlockingOrRead
         {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "FIFO"},
         // Read to its end, /dev/zero never ends.
         {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "character device"},
-        {"a file above 1 MB", [](const fs::path& f) { write_bytes(f, "{\"a\": 1" + std::string(2 << 20, ' ') + "}"); },
+        {"a file above 1 MB", [](const fs::path& f) { write_text(f, "{\"a\": 1" + std::string(2 << 20, ' ') + "}"); },
          "larger than 1 MB"},
         {"a dangling link", [](const fs::path& f) { fs::create_symlink("/nowhere/at/all", f); }, nullptr},
     };
@@ -137,13 +126,13 @@ TEST_F(PreferenceStoreDamage, AnythingAfterTheObjectIsDamage) {
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         for (const auto& name : entries(folder.path())) fs::remove_all(folder.path() / name);
-        write_bytes(file(), bytes);
+        write_text(file(), bytes);
         StderrCapture capture;
         PreferenceStore store(file());
         const std::string warning = capture.finish();
         EXPECT_FALSE(store.has("SAVED_avatar"));
         EXPECT_EQ(count_lines(warning), 1u) << warning;
-        EXPECT_EQ(read_bytes(set_aside()), bytes);
+        EXPECT_EQ(read_text(set_aside()), bytes);
     }
 }
 
@@ -170,7 +159,7 @@ TEST_F(PreferenceStoreDamage, EveryTruncationAndEveryFlippedBitLoadsWholeOrNotAt
         const std::string& bytes = damaged[i];
         SCOPED_TRACE("case " + std::to_string(i) + ": " + testing::PrintToString(bytes));
         for (const auto& name : entries(folder.path())) fs::remove_all(folder.path() / name);
-        write_bytes(file(), bytes);
+        write_text(file(), bytes);
 
         StderrCapture capture;
         std::optional<Values> loaded;
@@ -190,7 +179,7 @@ TEST_F(PreferenceStoreDamage, EveryTruncationAndEveryFlippedBitLoadsWholeOrNotAt
         } else {
             EXPECT_TRUE(loaded->empty());
             EXPECT_EQ(count_lines(warning), 1u) << warning;
-            EXPECT_EQ(read_bytes(set_aside()), bytes);
+            EXPECT_EQ(read_text(set_aside()), bytes);
             ++defaults;
         }
         if (HasFailure()) break;
@@ -221,7 +210,7 @@ TEST_F(PreferenceStoreDamage, AFailingDiskKeepsTheOldFileAndSaysSoOnce) {
         const std::string warning = capture.finish();
 
         EXPECT_NE(std::find(seen.begin(), seen.end(), failing), seen.end()) << "the step never ran";
-        EXPECT_EQ(read_bytes(file()), old_bytes);
+        EXPECT_EQ(read_text(file()), old_bytes);
         EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"prefs.json"}) << "a temporary file was left";
         EXPECT_EQ(store.get("SAVED_levelReached"), 12) << "kept in memory";
         EXPECT_EQ(store.get("SAVED_avatar"), 4);
@@ -236,7 +225,7 @@ TEST_F(PreferenceStoreDamage, AFailingDiskKeepsTheOldFileAndSaysSoOnce) {
     store.set("SAVED_levelReached", 13);
     store.set("SAVED_levelReached", 14);
     EXPECT_EQ(count_lines(capture.finish()), 1u);
-    EXPECT_EQ(strict_reading(read_bytes(file()))->at("SAVED_levelReached"), 14);
+    EXPECT_EQ(strict_reading(read_text(file()))->at("SAVED_levelReached"), 14);
 }
 
 TEST_F(PreferenceStoreDamage, ASecondCopySaysSoOnceNeverWritesAndLeavesTheFirstCopysFilesAlone) {
@@ -244,7 +233,7 @@ TEST_F(PreferenceStoreDamage, ASecondCopySaysSoOnceNeverWritesAndLeavesTheFirstC
     PreferenceStore first(file());
     // The first copy is in the middle of a write: its temporary file is there.
     const fs::path writing = folder.path() / (".prefs.json" + std::string(PreferenceStore::temp_marker) + "Ab3dEf");
-    write_bytes(writing, "{\"SAVED_avatar\": ");
+    write_text(writing, "{\"SAVED_avatar\": ");
 
     StderrCapture capture;
     {
@@ -263,8 +252,8 @@ TEST_F(PreferenceStoreDamage, ASecondCopySaysSoOnceNeverWritesAndLeavesTheFirstC
 
     EXPECT_TRUE(first.saves());
     first.set("SAVED_avatar", 5);
-    EXPECT_EQ(strict_reading(read_bytes(file()))->at("SAVED_avatar"), 5);
-    EXPECT_EQ(strict_reading(read_bytes(file()))->at("SAVED_levelReached"), 11) << "the second copy wrote";
+    EXPECT_EQ(strict_reading(read_text(file()))->at("SAVED_avatar"), 5);
+    EXPECT_EQ(strict_reading(read_text(file()))->at("SAVED_levelReached"), 11) << "the second copy wrote";
 
     // Another look while the first copy still lives leaves its file alone too.
     StderrCapture quiet;
@@ -276,7 +265,7 @@ TEST_F(PreferenceStoreDamage, ASecondCopySaysSoOnceNeverWritesAndLeavesTheFirstC
 TEST_F(PreferenceStoreDamage, ATemporaryFileOfACopyThatIsGoneIsRemoved) {
     save_progress();
     const fs::path left = folder.path() / (".prefs.json" + std::string(PreferenceStore::temp_marker) + "Zz9yX8");
-    write_bytes(left, "{\"SAVED_av");
+    write_text(left, "{\"SAVED_av");
     PreferenceStore store(file());
     EXPECT_TRUE(store.saves());
     EXPECT_FALSE(fs::exists(left));

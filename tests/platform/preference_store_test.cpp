@@ -23,23 +23,14 @@
 #include <vector>
 
 #include "stderr_capture.hpp"
+#include "test_support.hpp"
 
 namespace st {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::read_text;
+using test::write_text;
 
 std::vector<std::string> folder_entries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -97,7 +88,7 @@ TEST_F(PreferenceStoreTest, FileIsAJsonObjectWithSortedKeys) {
     store.set("SAVED_levelReached", 0);
     store.set("SAVED_avatar", 3);
     store.set("quote\"key", -1);
-    EXPECT_EQ(read_bytes(file_), "{\"SAVED_avatar\": 3, \"SAVED_levelReached\": 0, \"quote\\\"key\": -1}\n");
+    EXPECT_EQ(read_text(file_), "{\"SAVED_avatar\": 3, \"SAVED_levelReached\": 0, \"quote\\\"key\": -1}\n");
 }
 
 TEST_F(PreferenceStoreTest, EachSetIsOnDiskBeforeOnSetIsCalled) {
@@ -126,7 +117,7 @@ TEST_F(PreferenceStoreTest, MissingFolderIsCreatedSilently) {
 }
 
 TEST_F(PreferenceStoreTest, AcceptsEveryIntAndAnyLayout) {
-    write_bytes(file_, " {\n \"low\" : -2147483648,\n\t\"high\":2147483647, \"zero\": 0 }\n");
+    write_text(file_, " {\n \"low\" : -2147483648,\n\t\"high\":2147483647, \"zero\": 0 }\n");
     StderrCapture capture;
     PreferenceStore store(file_);
     EXPECT_EQ(capture.finish(), "");
@@ -163,7 +154,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         SCOPED_TRACE(test_case.what);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        write_bytes(file_, test_case.bytes);
+        write_text(file_, test_case.bytes);
 
         StderrCapture capture;
         PreferenceStore store(file_);
@@ -173,40 +164,40 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(fs::exists(file_));
         fs::path set_aside = folder_ / "prefs.json.damaged";
         ASSERT_TRUE(fs::exists(set_aside));
-        EXPECT_EQ(read_bytes(set_aside), test_case.bytes);
+        EXPECT_EQ(read_text(set_aside), test_case.bytes);
         EXPECT_EQ(count_lines(warning), 1u) << warning;
         EXPECT_NE(warning.find(file_.string()), std::string::npos) << warning;
         EXPECT_NE(warning.find(set_aside.string()), std::string::npos) << warning;
 
         store.set("a", 9);
         EXPECT_EQ(PreferenceStore(file_).get("a"), 9);
-        EXPECT_EQ(read_bytes(set_aside), test_case.bytes);
+        EXPECT_EQ(read_text(set_aside), test_case.bytes);
     }
 }
 
 TEST_F(PreferenceStoreTest, LaterDamagedFilesDoNotOverwriteEarlierOnes) {
     const std::string damaged[] = {"first {", "second [", "third \""};
     for (const auto& bytes : damaged) {
-        write_bytes(file_, bytes);
+        write_text(file_, bytes);
         StderrCapture capture;
         PreferenceStore store(file_);
     }
-    EXPECT_EQ(read_bytes(folder_ / "prefs.json.damaged"), damaged[0]);
-    EXPECT_EQ(read_bytes(folder_ / "prefs.json.damaged.1"), damaged[1]);
-    EXPECT_EQ(read_bytes(folder_ / "prefs.json.damaged.2"), damaged[2]);
+    EXPECT_EQ(read_text(folder_ / "prefs.json.damaged"), damaged[0]);
+    EXPECT_EQ(read_text(folder_ / "prefs.json.damaged.1"), damaged[1]);
+    EXPECT_EQ(read_text(folder_ / "prefs.json.damaged.2"), damaged[2]);
 }
 
 TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideRatherThanReplaced) {
     // A folder in the file's place cannot be read by anyone, root included.
     fs::create_directories(file_);
-    write_bytes(file_ / "inside", "kept");
+    write_text(file_ / "inside", "kept");
 
     StderrCapture capture;
     PreferenceStore store(file_);
     std::string warning = capture.finish();
     store.set("a", 1);
 
-    EXPECT_EQ(read_bytes(folder_ / "prefs.json.damaged" / "inside"), "kept");
+    EXPECT_EQ(read_text(folder_ / "prefs.json.damaged" / "inside"), "kept");
     EXPECT_EQ(PreferenceStore(file_).get("a"), 1);
     EXPECT_EQ(count_lines(warning), 1u) << warning;
     EXPECT_NE(warning.find(file_.string()), std::string::npos) << warning;
@@ -214,7 +205,7 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsSetAsideRatherThanReplaced) {
 
 TEST_F(PreferenceStoreTest, UncreatableFolderKeepsValuesInMemoryWithOneWarning) {
     // A file where the folder should be: fails for every user, root included.
-    write_bytes(folder_ / "blocker", "not a folder");
+    write_text(folder_ / "blocker", "not a folder");
     fs::path file = folder_ / "blocker" / "prefs.json";
 
     StderrCapture capture;
@@ -252,7 +243,7 @@ private:
 
 TEST_F(PreferenceStoreTest, FullDiskKeepsTheOldFileAndValuesInMemory) {
     PreferenceStore(file_).set("a", 1);
-    const std::string old_bytes = read_bytes(file_);
+    const std::string old_bytes = read_text(file_);
 
     PreferenceStore store(file_);
     std::string warning;
@@ -266,7 +257,7 @@ TEST_F(PreferenceStoreTest, FullDiskKeepsTheOldFileAndValuesInMemory) {
     EXPECT_EQ(store.get("a"), 1);
     EXPECT_EQ(store.get("a_much_longer_key"), 2);
     EXPECT_EQ(store.get("another_long_key"), 3);
-    EXPECT_EQ(read_bytes(file_), old_bytes);
+    EXPECT_EQ(read_text(file_), old_bytes);
     EXPECT_EQ(folder_entries(folder_), std::vector<std::string>{"prefs.json"}) << "a temporary file was left";
     EXPECT_EQ(count_lines(warning), 1u) << warning;
     EXPECT_NE(warning.find(file_.string()), std::string::npos) << warning;
@@ -294,9 +285,9 @@ struct StoreOnDisk {
 
 StoreOnDisk read_store_on_disk(const fs::path& file) {
     StoreOnDisk result;
-    auto document = nlohmann::json::parse(read_bytes(file), nullptr, false);
+    auto document = nlohmann::json::parse(read_text(file), nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        result.problem = "not a JSON object: '" + read_bytes(file).substr(0, 120) + "...'";
+        result.problem = "not a JSON object: '" + read_text(file).substr(0, 120) + "...'";
         return result;
     }
     for (const auto& [key, value] : document.items()) {

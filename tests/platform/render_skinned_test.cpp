@@ -56,13 +56,7 @@ bool near_colour(glm::u8vec4 seen, glm::u8vec4 want, float tolerance = 0.45f) {
 class SkinnedRender : public EngineFixture {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
-        WindowOptions options;
-        options.width = frame_w;
-        options.height = frame_h;
-        options.offscreen = true;
-        window_ = Window::open(options, failure_).release();
+        window_ = open_offscreen_window(frame_w, frame_h, failure_, true).release();
         if (window_) renderer_ = new GlRenderer(*window_, screen_);
     }
     static void TearDownTestSuite() {

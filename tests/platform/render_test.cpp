@@ -34,13 +34,7 @@ float distance_rgb(glm::u8vec4 c, glm::vec3 rgb01) { return glm::distance(glm::v
 class RenderTest : public EngineFixture {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);  // stay inside what phones offer
-        WindowOptions options;
-        options.width = frame_w;
-        options.height = frame_h;
-        options.offscreen = true;
-        window_ = Window::open(options, failure_).release();
+        window_ = open_offscreen_window(frame_w, frame_h, failure_, true).release();  // inside what phones offer
         if (window_) renderer_ = new GlRenderer(*window_, screen_);
     }
     static void TearDownTestSuite() {

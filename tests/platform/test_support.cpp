@@ -6,6 +6,16 @@
 
 namespace st::test {
 
+std::unique_ptr<Window> open_offscreen_window(int width, int height, std::string& failure, bool es30_only) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (es30_only) setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    WindowOptions options;
+    options.offscreen = true;
+    options.width = width;
+    options.height = height;
+    return Window::open(options, failure);
+}
+
 std::string read_text(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/render/window.hpp"
 #include "platform/runner/engine.hpp"
 #include "platform/scene/component.hpp"
 #include "platform/scene/contact.hpp"
@@ -26,6 +28,10 @@ private:
 };
 
 /// The whole of a file (empty when it cannot be read), and a file written with `text`.
+/// An offscreen window of this size for a render test; none, and why in `failure`, where the
+/// machine cannot make a GL ES context. `es30_only`: no more than GL ES 3.0 offers, as on phones.
+std::unique_ptr<Window> open_offscreen_window(int width, int height, std::string& failure, bool es30_only = false);
+
 std::string read_text(const std::filesystem::path& file);
 void write_text(const std::filesystem::path& file, const std::string& text);
 

@@ -30,14 +30,9 @@ float mean_brightness(const Image& image, glm::vec4 rect) {
 class CityPicture : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         const auto [w, h] = GetParam();
-        WindowOptions options;
-        options.offscreen = true;
-        options.width = w;
-        options.height = h;
         std::string error;
-        window = Window::open(options, error);
+        window = open_offscreen_window(w, h, error);
         if (!window) GTEST_SKIP() << "no GL ES context offscreen: " << error;
         window->attach_screen(&game.engine->services().screen);
         renderer = std::make_unique<GlRenderer>(*window, game.engine->services().screen,
