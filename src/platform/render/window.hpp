@@ -29,9 +29,11 @@ struct WindowOptions {
     int msaa_samples = 4;  // windowed only (the game's run asks for 0: the renderer gives the scene its own)
 };
 
-/// Mesa's software renderer (llvmpipe) draws with a thread per core; past this many, handing the
-/// screen's tiles out costs more than the extra threads draw.
-inline constexpr unsigned max_software_renderer_threads = 8;
+/// Mesa's software renderer (llvmpipe) draws with a thread per core. Up to 15 cores each one more
+/// drew the frame sooner (high at 1280x720: 11.5 ms on 8 threads, 9 ms on 15; medium no slower);
+/// the cap keeps a many-core machine from waking dozens of threads for a screen of a few hundred
+/// 64-pixel tiles.
+inline constexpr unsigned max_software_renderer_threads = 16;
 /// Sets LP_NUM_THREADS to the cores, at most max_software_renderer_threads, unless the user has
 /// set it. Window::open calls it before the GL context is made (the driver reads it only then).
 void cap_software_renderer_threads();

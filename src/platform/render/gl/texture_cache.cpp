@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace st::gl {
@@ -27,15 +28,19 @@ GpuTexture TextureCache::upload(const Image& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Pictures too small to matter keep 8 bits (the white pixel, small icons).
     const GLenum format = image.width * image.height >= 128 * 128 && flat_and_cut_out(image) ? GL_RGB5_A1 : GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    // Storage for every level at once: levels given one by one make the driver move the picture
+    // into a larger allocation and keep both until it is next drawn.
+    int levels = 1;
+    for (int size = std::max(image.width, image.height); size > 1; size /= 2) ++levels;
+    glTexStorage2D(GL_TEXTURE_2D, levels, format, image.width, image.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // The smaller levels, halved on the CPU (see half_size).
     Image level_image;
     const Image* above = &image;
-    for (int level = 1; above->width > 1 || above->height > 1; ++level) {
+    for (int level = 1; level < levels; ++level) {
         level_image = half_size(*above);
-        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(format), level_image.width, level_image.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level_image.rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, level_image.width, level_image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level_image.rgba.data());
         above = &level_image;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
