@@ -6,17 +6,20 @@
 
 namespace st::gl {
 
-ScreenPass::ScreenPass(RenderStats& stats)
-    : stats_(stats), program_("screen", screen_vertex_shader, screen_fragment_shader) {
-    scene_uniform_ = program_.uniform("u_scene");
-    texel_uniform_ = program_.uniform("u_texel");
-    smooth_uniform_ = program_.uniform("u_smooth");
-    glGenVertexArrays(1, &empty_vertex_array_);
+ScreenPass::Way::Way(const char* name, const char* fragment_source)
+    : program(name, screen_vertex_shader, fragment_source) {
+    scene_uniform = program.uniform("u_scene");
+    texel_uniform = program.uniform("u_texel");
 }
+
+ScreenPass::ScreenPass(RenderStats& stats) : stats_(stats) { glGenVertexArrays(1, &empty_vertex_array_); }
 
 ScreenPass::~ScreenPass() { glDeleteVertexArrays(1, &empty_vertex_array_); }
 
 void ScreenPass::draw(const Framebuffer& scene, const FrameTarget& target, bool smooth_edges) {
+    std::optional<Way>& way = smooth_edges ? smooth_ : copy_;
+    if (!way) way.emplace(smooth_edges ? "screen smooth" : "screen copy",
+                          smooth_edges ? screen_smooth_fragment_shader : screen_copy_fragment_shader);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
@@ -24,10 +27,10 @@ void ScreenPass::draw(const Framebuffer& scene, const FrameTarget& target, bool 
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    program_.use();
-    glUniform1i(scene_uniform_, 0);
-    glUniform2f(texel_uniform_, 1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height()));
-    glUniform1i(smooth_uniform_, smooth_edges ? 1 : 0);
+    way->program.use();
+    glUniform1i(way->scene_uniform, 0);
+    if (way->texel_uniform >= 0)
+        glUniform2f(way->texel_uniform, 1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.color_texture());
     glBindVertexArray(empty_vertex_array_);

@@ -2,6 +2,8 @@
 // size when it was drawn smaller, its edges softened on request. The GUI is drawn after it, at
 // the screen's own resolution.
 #pragma once
+#include <optional>
+
 #include "platform/render/gl/framebuffer.hpp"
 #include "platform/render/gl/program.hpp"
 #include "platform/render/gl_renderer.hpp"
@@ -19,9 +21,15 @@ public:
     void draw(const Framebuffer& scene, const FrameTarget& target, bool smooth_edges);
 
 private:
+    /// A program of the pass, built on its first use (most presets use only one).
+    struct Way {
+        Program program;
+        int scene_uniform = -1, texel_uniform = -1;
+        Way(const char* name, const char* fragment_source);
+    };
+
     RenderStats& stats_;
-    Program program_;
-    int scene_uniform_ = -1, texel_uniform_ = -1, smooth_uniform_ = -1;
+    std::optional<Way> copy_, smooth_;
     unsigned empty_vertex_array_ = 0;
 };
 

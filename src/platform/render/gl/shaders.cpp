@@ -284,9 +284,9 @@ std::string lit_fragment_variant(const char* lit_fragment_source, int shadow_tap
 }
 
 // The scene drawn into a texture, put on the screen by one triangle over it: stretched when the
-// scene was drawn smaller, and with smooth_edges the stairs along edges softened (after Lottes'
-// FXAA, its simplest form: where the brightness of the corners differs, blend along the edge
-// they make; flat areas keep their pixel).
+// scene was drawn smaller (screen_copy), or with the stairs along edges softened (screen_smooth).
+// They are two programs, not one with a switch: a software renderer runs both sides of a branch
+// for every pixel, so the copy would pay for every read of the smoothing.
 const char* const screen_vertex_shader =
     "#version 300 es\n"
     "precision highp float;\n"
@@ -297,36 +297,49 @@ const char* const screen_vertex_shader =
     "    gl_Position = vec4(corner, 0.0, 1.0);\n"
     "}\n";
 
-const char* const screen_fragment_shader =
+const char* const screen_copy_fragment_shader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec2 v_uv;\n"
+    "uniform sampler2D u_scene;\n"
+    "out vec4 o_color;\n"
+    "void main() { o_color = textureLod(u_scene, v_uv, 0.0); }\n";
+
+// After Lottes' FXAA in its simplest form, in seven reads a pixel, five of them single pixels
+// (on a software renderer every read counts, a filtered one most, and an early way out saves
+// nothing: both sides of a branch run): the brightness of the pixel's four diagonal neighbours
+// gives the direction of the edge through it; where the neighbourhood's brightness differs, the
+// pixel becomes the mean of two filtered reads along that edge (half of it, where that mean
+// falls outside the neighbourhood's range). Flat areas keep their pixel.
+const char* const screen_smooth_fragment_shader =
     "#version 300 es\n"
     "precision highp float;\n"
     "in vec2 v_uv;\n"
     "uniform sampler2D u_scene;\n"
     "uniform vec2 u_texel;\n"  // one pixel of the scene's texture
-    "uniform bool u_smooth;\n"
     "out vec4 o_color;\n"
     "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
     "void main() {\n"
-    "    vec4 middle = textureLod(u_scene, v_uv, 0.0);\n"
-    "    if (!u_smooth) { o_color = middle; return; }\n"
-    "    float nw = luma(textureLod(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel, 0.0).rgb);\n"
-    "    float ne = luma(textureLod(u_scene, v_uv + vec2(0.5, -0.5) * u_texel, 0.0).rgb);\n"
-    "    float sw = luma(textureLod(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel, 0.0).rgb);\n"
-    "    float se = luma(textureLod(u_scene, v_uv + vec2(0.5, 0.5) * u_texel, 0.0).rgb);\n"
+    "    ivec2 last = textureSize(u_scene, 0) - 1;\n"
+    "    ivec2 at = clamp(ivec2(v_uv / u_texel), ivec2(0), last);\n"
+    "    vec4 middle = texelFetch(u_scene, at, 0);\n"
+    "    float nw = luma(texelFetch(u_scene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);\n"
+    "    float ne = luma(texelFetch(u_scene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);\n"
+    "    float sw = luma(texelFetch(u_scene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);\n"
+    "    float se = luma(texelFetch(u_scene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);\n"
     "    float m = luma(middle.rgb);\n"
     "    float low = min(m, min(min(nw, ne), min(sw, se)));\n"
     "    float high = max(m, max(max(nw, ne), max(sw, se)));\n"
-    "    if (high - low < max(0.05, high * 0.125)) { o_color = middle; return; }\n"
     "    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));\n"
     "    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);\n"
     "    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
     "    dir = clamp(dir * scale, vec2(-4.0), vec2(4.0)) * u_texel;\n"
-    "    vec3 a = 0.5 * (textureLod(u_scene, v_uv - dir * (1.0 / 6.0), 0.0).rgb +\n"
-    "                    textureLod(u_scene, v_uv + dir * (1.0 / 6.0), 0.0).rgb);\n"
-    "    vec3 b = 0.5 * a + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb +\n"
-    "                               textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);\n"
-    "    float lb = luma(b);\n"
-    "    o_color = vec4(lb < low || lb > high ? a : b, middle.a);\n"
+    "    vec3 along = 0.5 * (textureLod(u_scene, v_uv - dir * 0.3, 0.0).rgb +\n"
+    "                        textureLod(u_scene, v_uv + dir * 0.3, 0.0).rgb);\n"
+    "    float la = luma(along);\n"
+    "    if (la < low || la > high) along = 0.5 * (along + middle.rgb);\n"
+    "    bool flat_here = high - low < max(0.05, high * 0.125);\n"
+    "    o_color = vec4(flat_here ? middle.rgb : along, middle.a);\n"
     "}\n";
 
 #undef ST_INSTANCE_INPUTS

@@ -31,7 +31,8 @@ extern const char* const text3d_vertex_shader;
 extern const char* const text3d_fragment_shader;
 extern const char* const gui_vertex_shader;
 extern const char* const gui_fragment_shader;
-extern const char* const screen_vertex_shader;    // the scene's texture onto the screen
-extern const char* const screen_fragment_shader;
+extern const char* const screen_vertex_shader;           // the scene's texture onto the screen
+extern const char* const screen_copy_fragment_shader;    // as it is (stretched)
+extern const char* const screen_smooth_fragment_shader;  // its edges softened
 
 }  // namespace st::gl
