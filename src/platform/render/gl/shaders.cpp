@@ -258,6 +258,9 @@ const char* const gui_fragment_shader =
     "out vec4 o_color;\n" ST_SDF_COVERAGE
     "void main() {\n"
     "    if (v_pixel.x < v_clip.x || v_pixel.y < v_clip.y || v_pixel.x > v_clip.z || v_pixel.y > v_clip.w) discard;\n"
+    /* One read for text and pictures alike, outside the branches: a software renderer runs every */
+    /* side of them, so two reads there would cost every pixel two. */
+    "    vec4 texel = texture(u_texture, v_uv);\n"
     "    vec4 color = v_color;\n"
     "    if (v_shape.x < 0.5) {\n"
     "        float r = v_shape.w;\n"
@@ -265,9 +268,9 @@ const char* const gui_fragment_shader =
     "        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;\n"
     "        color.a *= clamp(0.5 - outside, 0.0, 1.0);\n"
     "    } else if (v_shape.x < 1.5) {\n"
-    "        color.a *= coverage(texture(u_texture, v_uv).r);\n"
+    "        color.a *= coverage(texel.r);\n"
     "    } else {\n"
-    "        color *= texture(u_texture, v_uv);\n"
+    "        color *= texel;\n"
     "    }\n"
     "    if (color.a <= 0.002) discard;\n"
     "    o_color = color;\n"
