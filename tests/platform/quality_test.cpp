@@ -110,5 +110,52 @@ TEST(IntroFrameTimer, OneFrameLongerThanTheWholeIntroStillChooses) {
     EXPECT_EQ(timer.add(8.0, 8000.0), Quality::Low);
 }
 
+
+// Frames of a run after the choice: `ms` per frame for `seconds`, from `at_s` on. Returns every
+// preset the watch steps down to, in order.
+struct Stretch {
+    double seconds, ms;
+    double spike_ms = 0;  // every tenth frame takes this long instead, if set
+};
+std::vector<Quality> steps_for(Quality start, const std::vector<Stretch>& stretches) {
+    QualityStepDown watch(start);
+    std::vector<Quality> steps;
+    double t = IntroFrameTimer::until_s;
+    for (const Stretch& s : stretches) {
+        const double end = t + s.seconds;
+        for (int i = 0; t < end; ++i) {
+            const double ms = s.spike_ms > 0 && i % 10 == 0 ? s.spike_ms : s.ms;
+            if (const std::optional<Quality> q = watch.add(t, ms)) steps.push_back(*q);
+            t += ms / 1000.0;
+        }
+    }
+    return steps;
+}
+
+TEST(QualityStepDown, StepsDownOnlyWhenAStretchIsTooSlowForThePreset) {
+    using Q = Quality;
+    const struct {
+        const char* what;
+        Q start;
+        std::vector<Stretch> run;
+        std::vector<Q> steps;
+    } cases[] = {
+        {"high holding 60 a second", Q::High, {{20, 12}}, {}},
+        {"high on a frame held to a 60 Hz display", Q::High, {{20, 16.7}}, {}},
+        {"high too slow: medium, which then holds", Q::High, {{20, 22}}, {Q::Medium}},
+        {"stalls the median ignores", Q::High, {{20, 12, 250}}, {}},
+        {"a calm start, then a busy part of the city", Q::High, {{10, 12}, {10, 21}}, {Q::Medium}},
+        {"medium too slow for 30 a second: low", Q::Medium, {{20, 45}}, {Q::Low}},
+        {"far too slow at high: medium, then low", Q::High, {{30, 50}}, {Q::Medium, Q::Low}},
+        {"low is the floor", Q::Low, {{20, 80}}, {}},
+        {"never up again once down", Q::High, {{8, 25}, {20, 5}}, {Q::Medium}},
+        {"a short busy moment is not a stretch", Q::High, {{10, 12}, {1, 30}, {10, 12}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(steps_for(c.start, c.run), c.steps);
+    }
+}
+
 }  // namespace
 }  // namespace st::test

@@ -1,5 +1,7 @@
 #include "platform/render/quality.hpp"
 
+#include <limits>
+
 namespace st {
 
 namespace {
@@ -44,6 +46,17 @@ std::optional<Quality> parse_quality(std::string_view name) {
         if (name == quality_name(q)) return q;
     return std::nullopt;
 }
+
+double kept_up_to_ms(Quality quality) {
+    switch (quality) {
+    case Quality::High: return high_up_to_ms;
+    case Quality::Medium: return medium_up_to_ms;
+    case Quality::Low: break;
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+Quality lower_quality(Quality quality) { return quality == Quality::High ? Quality::Medium : Quality::Low; }
 
 Quality choose_quality(double median_frame_ms_at_high) {
     if (!(median_frame_ms_at_high >= 0)) return Quality::Medium;  // nothing measured (NaN): the middle way

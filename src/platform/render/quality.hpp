@@ -34,6 +34,11 @@ std::optional<Quality> parse_quality(std::string_view name);
 /// The preset for a machine whose median frame, drawn at high, took this long: high while it
 /// stays near 60 frames a second, medium while near 30, else low.
 Quality choose_quality(double median_frame_ms_at_high);
+/// The longest median frame with which a preset is kept (high and medium by the rule above; low
+/// is always kept).
+double kept_up_to_ms(Quality quality);
+/// The preset a step below (low stays low).
+Quality lower_quality(Quality quality);
 
 /// Where the chosen preset is kept.
 inline constexpr const char* quality_preference_key = "ENGINE_quality";

@@ -241,7 +241,8 @@ options:
   --scene FILE          the scene file to load
   --quality low|medium|high|auto
                         how finely to draw (default: the preset chosen on the first run from
-                        the frame time measured during the intro; auto measures again)
+                        the frame time measured during the intro, a step lower if a window
+                        is too slow for it later; auto measures again)
   --screenshot FILE     save a PNG of the last frame at exit (offscreen or windowed)
   --stats               at exit, print displayed and game frames a second (window, offscreen)
   --help                print this text and exit

@@ -6,6 +6,16 @@
 
 namespace st {
 
+namespace {
+
+double median_of(std::vector<double>& values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+}  // namespace
+
 std::optional<Quality> saved_quality(const PreferenceStore& prefs) {
     if (!prefs.has(quality_preference_key)) return std::nullopt;
     const int value = prefs.get(quality_preference_key);
@@ -29,11 +39,33 @@ std::optional<Quality> IntroFrameTimer::add(double at_s, double frame_ms) {
     }
     done_ = true;
     if (frames_ms_.empty()) frames_ms_.push_back(frame_ms);  // one frame spanned the whole window
-    const auto middle = frames_ms_.begin() + static_cast<std::ptrdiff_t>(frames_ms_.size() / 2);
-    std::nth_element(frames_ms_.begin(), middle, frames_ms_.end());
-    const double median = *middle;
+    const double median = median_of(frames_ms_);
     frames_ms_ = {};
     return choose_quality(median);
+}
+
+QualityStepDown::QualityStepDown(Quality current) : current_(current) {
+    frames_ms_.reserve(1024);  // a stretch of frames at up to 250 a second, allocated once
+}
+
+std::optional<Quality> QualityStepDown::add(double at_s, double frame_ms) {
+    if (current_ == Quality::Low) return std::nullopt;
+    if (stretch_began_s_ < 0 || at_s < stretch_began_s_) {
+        stretch_began_s_ = at_s;
+        frames_ms_.clear();
+    }
+    if (at_s - stretch_began_s_ < window_s) {
+        if (frames_ms_.size() < frames_ms_.capacity()) frames_ms_.push_back(frame_ms);
+        return std::nullopt;
+    }
+    if (frames_ms_.empty()) frames_ms_.push_back(frame_ms);  // one frame spanned the whole stretch
+    const double median = median_of(frames_ms_);
+    stretch_began_s_ = at_s;
+    frames_ms_.clear();
+    frames_ms_.push_back(frame_ms);
+    if (median <= kept_up_to_ms(current_)) return std::nullopt;
+    current_ = lower_quality(current_);
+    return current_;
 }
 
 }  // namespace st

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/input/sdl_input.hpp"
 #include "platform/render/gl_renderer.hpp"
@@ -56,6 +57,10 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
     renderer.set_quality(quality_settings(quality.preset));
     IntroFrameTimer intro_timer;
     bool timing_intro = quality.measure;
+    // A preset asked for is kept whatever it costs; a chosen one is watched (offscreen runs draw
+    // at high, the same on every machine).
+    std::optional<QualityStepDown> step_down;
+    if (!options.offscreen && !options.quality && !quality.measure) step_down.emplace(quality.preset);
     SdlInput sdl_input;
     engine.device().set_keep_screen_awake(engine.device().keep_screen_awake());  // video is up now
     if (!options.offscreen) engine.audio().open_device(options.asset_dir);  // offscreen runs are headless: no sound
@@ -114,13 +119,20 @@ int run_windowed(Engine& engine, ScriptPlayer& script, const WindowedRunOptions&
             loop.displayed_frame(real_us_between(last, now));
             last = now;
         }
+        const double frame_ms = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / ticks_per_us / 1000.0;
+        std::optional<Quality> chosen;
         if (timing_intro) {
-            const double frame_ms = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / ticks_per_us / 1000.0;
-            if (const std::optional<Quality> chosen = intro_timer.add(frame_at_s, frame_ms)) {
-                renderer.set_quality(quality_settings(*chosen));
-                engine.prefs().set(quality_preference_key, static_cast<int>(*chosen));
+            chosen = intro_timer.add(frame_at_s, frame_ms);
+            if (chosen) {
                 timing_intro = false;
+                if (!options.offscreen) step_down.emplace(*chosen);
             }
+        } else if (step_down && frame_at_s >= IntroFrameTimer::from_s) {
+            chosen = step_down->add(frame_at_s, frame_ms);
+        }
+        if (chosen) {
+            renderer.set_quality(quality_settings(*chosen));
+            engine.prefs().set(quality_preference_key, static_cast<int>(*chosen));
         }
     }
     if (options.stats) print_frame_stats(loop.stats(), us_to_seconds(real_us_between(began, SDL_GetPerformanceCounter())));
