@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "game_components.hpp"
@@ -176,9 +175,8 @@ int run_every_thread_count(const char* self) {
         if (pid == 0) {
             if (*threads) ::setenv("LP_NUM_THREADS", threads, 1);
             else ::unsetenv("LP_NUM_THREADS");
-            // Unset, the game's own cap gives llvmpipe a thread per core, at most 16: the label says how many.
-            const std::string unset = "unset (" + std::to_string(std::min(std::max(std::thread::hardware_concurrency(), 1u),
-                                                                       max_software_renderer_threads)) + ")";
+            // Unset, the game's own cap sets the threads: the label says how many.
+            const std::string unset = "unset (" + std::to_string(capped_software_renderer_threads()) + ")";
             const char* label = *threads ? threads : unset.c_str();
             execl("/proc/self/exe", self, "--child", label, static_cast<char*>(nullptr));
             std::perror("st_city_render_bench: exec");

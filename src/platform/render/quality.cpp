@@ -60,8 +60,8 @@ Quality lower_quality(Quality quality) { return quality == Quality::High ? Quali
 
 Quality choose_quality(double median_frame_ms_at_high) {
     if (!(median_frame_ms_at_high >= 0)) return Quality::Medium;  // nothing measured (NaN): the middle way
-    if (median_frame_ms_at_high <= high_up_to_ms) return Quality::High;
-    if (median_frame_ms_at_high <= medium_up_to_ms) return Quality::Medium;
+    for (Quality q : {Quality::High, Quality::Medium})
+        if (median_frame_ms_at_high <= kept_up_to_ms(q)) return q;
     return Quality::Low;
 }
 

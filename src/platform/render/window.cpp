@@ -39,10 +39,13 @@ void keep_gl_driver_loaded() {
 
 }  // namespace
 
+unsigned capped_software_renderer_threads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, max_software_renderer_threads);
+}
+
 void cap_software_renderer_threads() {
     if (const char* set = std::getenv("LP_NUM_THREADS"); set && *set) return;
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-    ::setenv("LP_NUM_THREADS", std::to_string(std::min(cores, max_software_renderer_threads)).c_str(), 1);
+    ::setenv("LP_NUM_THREADS", std::to_string(capped_software_renderer_threads()).c_str(), 1);
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {

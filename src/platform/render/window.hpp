@@ -34,8 +34,11 @@ struct WindowOptions {
 /// the cap keeps a many-core machine from waking dozens of threads for a screen of a few hundred
 /// 64-pixel tiles.
 inline constexpr unsigned max_software_renderer_threads = 16;
-/// Sets LP_NUM_THREADS to the cores, at most max_software_renderer_threads, unless the user has
-/// set it. Window::open calls it before the GL context is made (the driver reads it only then).
+/// The threads the cap gives llvmpipe when the user has not set LP_NUM_THREADS: the cores, at
+/// most max_software_renderer_threads.
+unsigned capped_software_renderer_threads();
+/// Sets LP_NUM_THREADS to capped_software_renderer_threads() unless the user has set it.
+/// Window::open calls it before the GL context is made (the driver reads it only then).
 void cap_software_renderer_threads();
 
 class Window final : public FrameSwap {

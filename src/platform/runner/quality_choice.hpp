@@ -58,7 +58,6 @@ public:
     /// A frame that began at `at_s` (unscaled seconds) and took `frame_ms`. Returns the preset
     /// to draw with when it steps down.
     std::optional<Quality> add(double at_s, double frame_ms);
-    Quality current() const { return current_; }
 
 private:
     Quality current_;
