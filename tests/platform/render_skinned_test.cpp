@@ -200,9 +200,10 @@ TEST_F(SkinnedRender, WhereTheSkinIsTransparentThePieceIsCutAway) {
     EXPECT_GT(cut.b, 150);
 }
 
-TEST_F(SkinnedRender, WhatIsSmallOnScreenIsDrawnCoarseAndShadowsAlwaysAre) {
-    // A character and a ball near the camera, then far away: the same draws, far fewer triangles
-    // once they are small on screen; the shadow map takes their coarse forms at any distance.
+TEST_F(SkinnedRender, WhatIsSmallOnScreenIsDrawnCoarseAndItsShadowAStepCoarser) {
+    // A character and a ball near the camera, then far away, then farther: the same draws, far
+    // fewer triangles once they are small on screen; the shadow map takes the form a step coarser
+    // than the one drawn (a shadow shows an outline, softened, and never its surface).
     const QualitySettings before = renderer_->quality();
     add_camera({0, 1.2f, -6}, {0, 1, 0});
     Animator& person = add_person({-0.6f, 0, 0});
@@ -219,14 +220,17 @@ TEST_F(SkinnedRender, WhatIsSmallOnScreenIsDrawnCoarseAndShadowsAlwaysAre) {
         draw();
         return renderer_->stats().triangles;
     };
-    // From 6 m the ball is about 35 pixels across and the character 70; from 31 m, 7 and 14.
+    // From 6 m the ball is about 35 pixels across and the character 70; from 31 m, 7 and 14; from
+    // 156 m, about 1 and 3.
     const long near_full = triangles_at(0, false, 0), far_full = triangles_at(25, false, 0);
     EXPECT_EQ(near_full, far_full) << "with no threshold everything keeps its full form";
     EXPECT_EQ(triangles_at(0, false, 20), near_full) << "big on screen: full";
     const long far_coarse = triangles_at(25, false, 20);
     EXPECT_LT(far_coarse - 1, (near_full - 1) / 2) << "small on screen: coarse (the sky is one triangle)";
-    EXPECT_EQ(triangles_at(25, true, 20) - far_coarse, far_coarse - 1) << "the shadow map draws the same coarse forms";
-    EXPECT_EQ(triangles_at(0, true, 20) - near_full, far_coarse - 1) << "near too";
+    const long farther_coarser = triangles_at(150, false, 20);
+    EXPECT_LT(farther_coarser, far_coarse) << "smaller still: coarser";
+    EXPECT_EQ(triangles_at(0, true, 20) - near_full, far_coarse - 1) << "drawn full, its shadow coarse";
+    EXPECT_EQ(triangles_at(25, true, 20) - far_coarse, farther_coarser - 1) << "drawn coarse, its shadow coarser";
     renderer_->set_quality(before);
 }
 

@@ -23,7 +23,7 @@ struct QualitySettings {
     float resolution_scale = 1;    // the scene is drawn at this fraction of the screen's size, then stretched
     float min_object_px = 0;       // meshes smaller than this on screen are not drawn (nor their shadows)
     float coarse_below_px = 80;    // round primitives and characters smaller than this on screen are drawn
-                                   // in their coarse form (shadows always are)
+                                   // in their coarse form, and their shadows a step coarser
 };
 
 QualitySettings quality_settings(Quality quality);

@@ -346,22 +346,25 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
             ++stats_.meshes_culled;  // too far or too small to see, and so is its shadow
             continue;
         }
-        const int coarse = meshes_.mesh(mesh).coarse;
+        const int coarseness = tiny.coarseness(center, radius);
         if (shadow && opaque && r->castShadows && shadow->may_cast(center, radius))
-            casters_.push_back({coarse >= 0 ? coarse : mesh, 0, 0.0f, instance});
+            casters_.push_back({coarser_form(mesh, coarseness + 1), 0, 0.0f, instance});
         if (!view.intersects(center, radius)) {
             ++stats_.meshes_culled;
             continue;
         }
         const unsigned texture = textures_.get(material.texture).id;
         const glm::vec3 to_eye = center - eye;
-        int drawn = mesh;
-        for (int level = tiny.coarseness(center, radius); level > 0 && meshes_.mesh(drawn).coarse >= 0; --level)
-            drawn = meshes_.mesh(drawn).coarse;
+        const int drawn = coarser_form(mesh, coarseness);
         (opaque ? opaque_ : transparent_).push_back({drawn, texture, glm::dot(to_eye, to_eye), instance});
     }
     stats_.meshes_drawn += static_cast<int>(opaque_.size() + transparent_.size());
     stats_.shadow_casters += static_cast<int>(casters_.size());
+}
+
+int ScenePass::coarser_form(int mesh, int levels) const {
+    for (; levels > 0 && meshes_.mesh(mesh).coarse >= 0; --levels) mesh = meshes_.mesh(mesh).coarse;
+    return mesh;
 }
 
 void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame) {

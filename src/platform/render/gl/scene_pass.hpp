@@ -95,6 +95,8 @@ private:
 
     void collect(const RenderLists& lists, const glm::vec3& eye, const Frustum& view, const ShadowView* shadow,
                  const TinyCull& tiny);
+    /// The mesh's form this many levels coarser, or its coarsest.
+    int coarser_form(int mesh, int levels) const;
     /// Draws with the lit programs in `lit_frame`'s light, or (none) with whatever is in use.
     void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame);
     void draw_shadow_map(const ShadowView& shadow);

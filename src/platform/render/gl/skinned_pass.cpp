@@ -24,6 +24,13 @@ glm::vec3 safe_scale(glm::vec3 s) {
     return s;
 }
 
+/// The mesh's form this many levels coarser, or its coarsest.
+const std::shared_ptr<const SkinnedMeshData>& coarser_form(const std::shared_ptr<const SkinnedMeshData>& mesh, int levels) {
+    const std::shared_ptr<const SkinnedMeshData>* form = &mesh;
+    for (; levels > 0 && (*form)->coarse; --levels) form = &(*form)->coarse;
+    return *form;
+}
+
 }  // namespace
 
 SkinnedPass::LitProgram::LitProgram(int shadow_taps)
@@ -85,21 +92,21 @@ void SkinnedPass::collect(MeshRenderer& r, const DrawnPose& pose, const Frustum&
         return;
     }
     const Material& material = r.material();
-    const std::shared_ptr<const SkinnedMeshData>& full = skin->mesh();
-    const std::shared_ptr<const SkinnedMeshData>& coarse = full->coarse ? full->coarse : full;
-    Item item{&palette, coarse.get(), textures_.get(material.texture).id, material.color, skin->part_mask(), model};
+    const int coarseness = tiny.coarseness(center, radius);
+    Item item{&palette, nullptr, textures_.get(material.texture).id, material.color, skin->part_mask(), model};
     if (shadow && r.castShadows && shadow->may_cast(center, radius)) {
-        upload(coarse);
+        const std::shared_ptr<const SkinnedMeshData>& cast = coarser_form(skin->mesh(), coarseness + 1);
+        upload(cast);
+        item.mesh = cast.get();
         casters_.push_back(item);
     }
     if (!view.intersects(center, radius)) {
         ++stats_.meshes_culled;
         return;
     }
-    const std::shared_ptr<const SkinnedMeshData>* drawn = &full;
-    for (int level = tiny.coarseness(center, radius); level > 0 && (*drawn)->coarse; --level) drawn = &(*drawn)->coarse;
-    upload(*drawn);
-    item.mesh = drawn->get();
+    const std::shared_ptr<const SkinnedMeshData>& drawn = coarser_form(skin->mesh(), coarseness);
+    upload(drawn);
+    item.mesh = drawn.get();
     seen_.push_back(item);
     ++stats_.meshes_drawn;
 }
