@@ -155,13 +155,31 @@ struct GlRenderer::Impl {
             return;
         }
         if (compiler_released || ++frames_since_build < settle_frames) return;
+        release_compiler();
+        compiler_released = true;
+    }
+    static constexpr int settle_frames = 2;
+
+    static void release_compiler() {
         glReleaseShaderCompiler();
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
-        compiler_released = true;
     }
-    static constexpr int settle_frames = 2;
+
+    /// Builds the programs the preset draws with, then lets the compiler go at once. Left to the
+    /// first frame, they were compiled beside the driver's own compiling of them for its draws,
+    /// and the compiler's memory on top of that made the run's peak (6 MB above the steady
+    /// resident size in a window at high). What the driver frees after its compiling in the
+    /// first frames is handed back once they have settled, as above.
+    void build_programs_now() {
+        scene->build_programs();
+        if (scene_via_texture()) {
+            if (!screen_pass) screen_pass = std::make_unique<gl::ScreenPass>(frame_stats);
+            screen_pass->build(quality.smooth_edges);
+        }
+        release_compiler();
+    }
 
     /// The frame as drawn so far, rows from the bottom up.
     std::vector<uint8_t> read_frame() {
@@ -313,6 +331,7 @@ void GlRenderer::set_quality(const QualitySettings& quality) {
     impl_->quality = quality;
     impl_->scene->set_detail(quality);
     if (!impl_->scene_via_texture()) impl_->screen_pass.reset();  // made again if a preset needs it
+    impl_->build_programs_now();
 }
 
 const QualitySettings& GlRenderer::quality() const { return impl_->quality; }

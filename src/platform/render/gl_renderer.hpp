@@ -115,6 +115,7 @@ public:
     /// Changes the samples a pixel of our own framebuffers (0 or 1: none) from the next frame on.
     void set_msaa_samples(int samples);
     /// Draws the frames from the next one on as the preset says (render textures keep the options').
+    /// The programs it draws with are built here, and the shader compiler let go.
     void set_quality(const QualitySettings& quality);
     const QualitySettings& quality() const;
     /// Waits until the GPU has finished what it was given (for benchmarks).

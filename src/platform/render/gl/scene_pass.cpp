@@ -171,6 +171,12 @@ void ScenePass::set_detail(const QualitySettings& quality) {
     }
 }
 
+void ScenePass::build_programs() {
+    lit(shadow_taps_, false);
+    lit(shadow_taps_, true);
+    skinned_.build_programs(shadow_taps_);
+}
+
 ScenePass::~ScenePass() {
     glDeleteFramebuffers(1, &shadow_framebuffer_);
     glDeleteTextures(1, &shadow_texture_);

@@ -57,6 +57,8 @@ public:
     /// coarse, from the next camera drawn on. (MSAA, smooth edges and the resolution scale are
     /// the renderer's.)
     void set_detail(const QualitySettings& quality);
+    /// Builds now the lit programs that detail draws with (else each is made on first use).
+    void build_programs();
 
     /// The scene's drawing cameras in depth order; returns how many drew. With `poses`, what is
     /// on the render lists is drawn between its pose in the game frame before and now.

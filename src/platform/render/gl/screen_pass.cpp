@@ -16,10 +16,15 @@ ScreenPass::ScreenPass(RenderStats& stats) : stats_(stats) { glGenVertexArrays(1
 
 ScreenPass::~ScreenPass() { glDeleteVertexArrays(1, &empty_vertex_array_); }
 
-void ScreenPass::draw(const Framebuffer& scene, const FrameTarget& target, bool smooth_edges) {
+ScreenPass::Way& ScreenPass::way(bool smooth_edges) {
     std::optional<Way>& way = smooth_edges ? smooth_ : copy_;
     if (!way) way.emplace(smooth_edges ? "screen smooth" : "screen copy",
                           smooth_edges ? screen_smooth_fragment_shader : screen_copy_fragment_shader);
+    return *way;
+}
+
+void ScreenPass::draw(const Framebuffer& scene, const FrameTarget& target, bool smooth_edges) {
+    Way& w = way(smooth_edges);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
@@ -27,10 +32,10 @@ void ScreenPass::draw(const Framebuffer& scene, const FrameTarget& target, bool 
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    way->program.use();
-    glUniform1i(way->scene_uniform, 0);
-    if (way->texel_uniform >= 0)
-        glUniform2f(way->texel_uniform, 1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height()));
+    w.program.use();
+    glUniform1i(w.scene_uniform, 0);
+    if (w.texel_uniform >= 0)
+        glUniform2f(w.texel_uniform, 1.0f / static_cast<float>(scene.width()), 1.0f / static_cast<float>(scene.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.color_texture());
     glBindVertexArray(empty_vertex_array_);

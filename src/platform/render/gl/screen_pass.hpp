@@ -19,6 +19,8 @@ public:
 
     /// Draws `scene` (resolved, its colour a texture) over the whole of `target`.
     void draw(const Framebuffer& scene, const FrameTarget& target, bool smooth_edges);
+    /// Builds now the program that draw uses with `smooth_edges` (else it is made on first use).
+    void build(bool smooth_edges) { way(smooth_edges); }
 
 private:
     /// A program of the pass, built on its first use (most presets use only one).
@@ -27,6 +29,8 @@ private:
         int scene_uniform = -1, texel_uniform = -1;
         Way(const char* name, const char* fragment_source);
     };
+
+    Way& way(bool smooth_edges);
 
     RenderStats& stats_;
     std::optional<Way> copy_, smooth_;

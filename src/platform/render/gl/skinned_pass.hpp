@@ -39,6 +39,8 @@ public:
     void clear();
     /// Lets go of the lit programs for other numbers of shadow reads than this.
     void keep_only_shadow_taps(int shadow_taps);
+    /// Builds now the lit program for this many shadow reads (else it is made on first use).
+    void build_programs(int shadow_taps) { lit(shadow_taps); }
     /// Lists a skinned piece for this camera's view and the sun's shadow map.
     void collect(MeshRenderer& renderer, const DrawnPose& pose, const Frustum& view, const ShadowView* shadow,
                  const TinyCull& tiny = {});
