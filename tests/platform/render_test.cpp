@@ -12,6 +12,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/primitives.hpp"
 #include "platform/render/environment.hpp"
+#include "platform/render/gl/program.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_library.hpp"
@@ -190,7 +191,11 @@ TEST_F(RenderTest, EveryPresetKeepsTheSkyTheGroundTheShadowAndASharpGui) {
     for (const auto& [name, look] : looks) {
         SCOPED_TRACE(name);
         PresetScope preset(renderer(), look);
+        const int programs_built = gl::Program::built_count();
         const Image image = draw(&gui);
+        // Setting the preset built what it draws with, so the shader compiler could be let go
+        // before the first frame.
+        EXPECT_EQ(gl::Program::built_count(), programs_built) << "the first frame built a program";
         ASSERT_EQ(image.width, frame_w);
         ASSERT_EQ(image.height, frame_h);
         const glm::u8vec4 shadow = seen_at(image, {2.0f, 0.0f, 0});
