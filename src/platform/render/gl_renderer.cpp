@@ -124,8 +124,7 @@ struct GlRenderer::Impl {
         if (scene_on_screen) return;
         scene_on_screen = true;
         scene_frame.resolve();
-        if (!screen_pass) screen_pass = std::make_unique<gl::ScreenPass>(frame_stats);
-        screen_pass->draw(scene_frame, output, quality.smooth_edges);
+        made_screen_pass().draw(scene_frame, output, quality.smooth_edges);
         frame = output;
         glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
     }
@@ -174,11 +173,14 @@ struct GlRenderer::Impl {
     /// first frames is handed back once they have settled, as above.
     void build_programs_now() {
         scene->build_programs();
-        if (scene_via_texture()) {
-            if (!screen_pass) screen_pass = std::make_unique<gl::ScreenPass>(frame_stats);
-            screen_pass->build(quality.smooth_edges);
-        }
+        if (scene_via_texture()) made_screen_pass().build(quality.smooth_edges);
+        else screen_pass.reset();  // made again if a preset needs it
         release_compiler();
+    }
+
+    gl::ScreenPass& made_screen_pass() {
+        if (!screen_pass) screen_pass = std::make_unique<gl::ScreenPass>(frame_stats);
+        return *screen_pass;
     }
 
     /// The frame as drawn so far, rows from the bottom up.
@@ -330,7 +332,6 @@ void GlRenderer::set_msaa_samples(int samples) {
 void GlRenderer::set_quality(const QualitySettings& quality) {
     impl_->quality = quality;
     impl_->scene->set_detail(quality);
-    if (!impl_->scene_via_texture()) impl_->screen_pass.reset();  // made again if a preset needs it
     impl_->build_programs_now();
 }
 
