@@ -83,6 +83,39 @@ TEST(HumanoidRig, EveryPartIsBoundToTheBonesItMovesWith) {
     EXPECT_EQ(used.size(), static_cast<size_t>(humanoid_bone_count));
 }
 
+// The renderer bends a vertex by two bones: the rig's meshes lean on no more, at every
+// coarseness, and a vertex that does keeps its two heaviest, their weights adding up to 1.
+TEST(HumanoidRig, ItsVerticesLeanOnTwoBonesAtMostAsTheRendererBendsThem) {
+    for (const SkinnedMeshData* mesh = humanoid_rig().mesh.get(); mesh; mesh = mesh->coarse.get())
+        EXPECT_TRUE(std::none_of(mesh->vertices.begin(), mesh->vertices.end(), uses_more_than_two_bones));
+
+    struct Case {
+        const char* what;
+        uint8_t bones[4];
+        float weights[4];
+        uint8_t kept_bones[2];
+        float kept_weights[2];
+    };
+    const Case cases[] = {
+        {"two bones stay as they are", {3, 7, 0, 0}, {0.25f, 0.75f, 0, 0}, {7, 3}, {0.75f, 0.25f}},
+        {"four keep the heaviest two", {1, 2, 3, 4}, {0.1f, 0.4f, 0.2f, 0.3f}, {2, 4}, {0.4f / 0.7f, 0.3f / 0.7f}},
+        {"one bone keeps all its weight", {5, 0, 0, 0}, {1, 0, 0, 0}, {5, 0}, {1, 0}},
+        {"no weight at all takes the first bone whole", {6, 2, 0, 0}, {0, 0, 0, 0}, {6, 2}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinnedVertex v;
+        std::copy(c.bones, c.bones + 4, v.bones);
+        std::copy(c.weights, c.weights + 4, v.weights);
+        const SkinnedVertex kept = with_two_heaviest_bones(v);
+        EXPECT_FALSE(uses_more_than_two_bones(kept));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(kept.bones[i], c.kept_bones[i]);
+            EXPECT_NEAR(kept.weights[i], c.kept_weights[i], 1e-6f);
+        }
+    }
+}
+
 TEST(HumanoidRig, ItsCoarseMeshesHaveTheSamePartsInFewerTriangles) {
     const SkinnedMeshData& full = *humanoid_rig().mesh;
     ASSERT_TRUE(full.coarse);

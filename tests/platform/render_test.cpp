@@ -289,6 +289,32 @@ TEST_F(RenderTest, ACameraThatClearsToTheSkyHidesTheCamerasBelowIt) {
     EXPECT_GT(corner.b, corner.g) << "sky, not the lower camera's green box";
 }
 
+// Only the first camera clears a frame; a frame that no camera draws into is cleared to the
+// empty colour all the same, with or without a GUI over it, and keeps nothing of the frame before.
+TEST_F(RenderTest, AFrameNoCameraDrawsIntoIsEmptyNotTheFrameBefore) {
+    add_mesh("box", {0, 0, 2}, {4, 4, 1}, {0.9f, 0.1f, 0.1f});  // fills the view
+    Camera& camera = add_camera({0, 0, 0}, {0, 0, 2});
+    const glm::u8vec4 drawn = draw().at(frame_w / 2, frame_h / 2);
+    ASSERT_GT(drawn.r, drawn.g + 60) << "the red box";
+    camera.set_enabled(false);
+    GuiDrawList gui;
+    GuiItem label;
+    label.text = "Hi";
+    label.x = 10, label.y = 10, label.w = 60, label.h = 30;
+    gui.items.push_back(label);
+    const GuiDrawList* const overlays[] = {nullptr, &gui};
+    for (const GuiDrawList* over : overlays) {
+        SCOPED_TRACE(over ? "with a GUI" : "without a GUI");
+        const Image image = draw(over);
+        for (const glm::ivec2 p : {glm::ivec2(frame_w / 2, frame_h / 2), glm::ivec2(frame_w - 3, frame_h - 3)}) {
+            const glm::u8vec4 c = image.at(p.x, p.y);
+            EXPECT_NEAR(c.r, 20, 2);  // the calm dark blue of an empty frame
+            EXPECT_NEAR(c.g, 26, 2);
+            EXPECT_NEAR(c.b, 36, 2);
+        }
+    }
+}
+
 TEST_F(RenderTest, OnlyActiveObjectsAndEnabledRenderersAreDrawn) {
     add_camera({0, 0, 0}, {0, 0, 1});
     MeshRenderer& box = add_mesh("box", {0, 0, 5}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "platform/scene/engine_services.hpp"
 #include "platform/render/camera.hpp"
@@ -25,6 +26,15 @@
 namespace st {
 
 namespace {
+
+/// Whether the GL driver draws on the processor (Mesa's llvmpipe and softpipe), where handing
+/// work over in pieces lets its threads start on them sooner.
+bool drawn_in_software() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer(name);
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
 
 /// What a frame shows where no camera draws: a calm dark blue rather than garbage.
 constexpr float empty_frame_color[4] = {0.08f, 0.10f, 0.14f, 1.0f};
@@ -71,6 +81,7 @@ struct GlRenderer::Impl {
         scene = std::make_unique<gl::ScenePass>(meshes, textures, font.get(), atlas_texture, options.shadow_map_px,
                                                 options.shadow_distance_m, frame_stats);
         scene->set_detail(quality);
+        scene->set_hand_over_early(drawn_in_software());
         gui = std::make_unique<gl::GuiPass>(textures, font.get(), atlas_texture, frame_stats);
     }
     ~Impl() {
@@ -113,14 +124,25 @@ struct GlRenderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
         glViewport(0, 0, frame.width, frame.height);
+        frame_cleared = false;
+    }
+
+    /// The first camera drawn into a frame clears it to its sky; only a frame no camera drew
+    /// into is cleared here, before anything is put on it. Cleared twice, a software renderer
+    /// spent a tenth of its frame writing the whole screen's memory again.
+    void clear_frame_if_undrawn() {
+        if (frame_cleared) return;
+        frame_cleared = true;
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
         glClearColor(empty_frame_color[0], empty_frame_color[1], empty_frame_color[2], empty_frame_color[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     /// Puts the scene drawn so far on the screen (once a frame); what follows (the GUI) draws there.
     void put_scene_on_screen() {
+        clear_frame_if_undrawn();
         if (scene_on_screen) return;
         scene_on_screen = true;
         scene_frame.resolve();
@@ -221,6 +243,7 @@ struct GlRenderer::Impl {
     bool scene_on_screen = true;
     void* frame_fence = nullptr;  // GLsync: the last offscreen frame's end
     bool frame_open = false;
+    bool frame_cleared = true;  // whether the open frame has been cleared, by a camera or by clear_frame_if_undrawn
     int programs_seen = 0;            // programs built when last looked
     int frames_since_build = 0;       // frames presented since a program was last built
     bool compiler_released = false;
@@ -242,7 +265,7 @@ void GlRenderer::set_texture_image(std::string_view texture_name, const Image& i
 
 void GlRenderer::render_scene(Scene& scene, const PoseHistory* poses) {
     impl_->begin_frame();
-    impl_->scene->draw_cameras(scene, impl_->frame, poses);
+    if (impl_->scene->draw_cameras(scene, impl_->frame, poses) > 0) impl_->frame_cleared = true;
 }
 
 void GlRenderer::draw_gui(const GuiDrawList& list) {

@@ -1,5 +1,7 @@
 #include "platform/render/skinned_mesh.hpp"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace st {
@@ -51,6 +53,23 @@ glm::vec3 SkinPalette::apply(int bone, const glm::vec3& p) const {
     const glm::vec4* r = &rows[static_cast<size_t>(bone) * 3];
     const glm::vec4 v(p, 1.0f);
     return {glm::dot(r[0], v), glm::dot(r[1], v), glm::dot(r[2], v)};
+}
+
+bool uses_more_than_two_bones(const SkinnedVertex& v) { return v.weights[2] > 0.0f || v.weights[3] > 0.0f; }
+
+SkinnedVertex with_two_heaviest_bones(const SkinnedVertex& v) {
+    int order[4] = {0, 1, 2, 3};
+    std::stable_sort(order, order + 4, [&v](int a, int b) { return v.weights[a] > v.weights[b]; });
+    SkinnedVertex out = v;
+    const float kept = std::max(v.weights[order[0]], 0.0f) + std::max(v.weights[order[1]], 0.0f);
+    for (int i = 0; i < 2; ++i) {
+        out.bones[i] = v.bones[order[i]];
+        const float w = std::max(v.weights[order[i]], 0.0f);
+        out.weights[i] = kept > 0.0f ? w / kept : (i == 0 ? 1.0f : 0.0f);
+    }
+    out.bones[2] = out.bones[3] = 0;
+    out.weights[2] = out.weights[3] = 0.0f;
+    return out;
 }
 
 glm::vec3 skin_position(const SkinnedVertex& v, const SkinPalette& palette) {

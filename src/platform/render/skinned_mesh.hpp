@@ -39,6 +39,11 @@ struct SkinnedVertex {
     float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};  // add up to 1
 };
 
+/// The renderer bends each vertex by two bones. Whether a vertex leans on more than two.
+bool uses_more_than_two_bones(const SkinnedVertex& v);
+/// The vertex bent by its two heaviest bones only, their weights scaled to add up to 1 again.
+SkinnedVertex with_two_heaviest_bones(const SkinnedVertex& v);
+
 /// A named run of triangles that is shown or hidden as a whole (the body, a hat).
 struct SkinPart {
     std::string name;

@@ -278,14 +278,18 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glActiveTexture(GL_TEXTURE0);
 
-    // Plain colours first, then the textured, so the program changes once; by mesh within each.
+    // Plain colours first, then the textured, so the program changes once; by mesh within each,
+    // and the instances of each near to far.
     const unsigned white = textures_.white().id;
     std::sort(opaque_.begin(), opaque_.end(), [white](const DrawItem& a, const DrawItem& b) {
         const bool a_textured = a.texture != white, b_textured = b.texture != white;
         if (a_textured != b_textured) return b_textured;
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.distance_sq < b.distance_sq;
     });
-    draw_items(opaque_, opaque_instances_, &f);
+    draw_items(opaque_, opaque_instances_, &f, true);
+    if (hand_over_early_ && !opaque_.empty()) glFlush();
     skinned_.draw(f);
 
     if (background == Background::Sky) {
@@ -373,15 +377,27 @@ int ScenePass::coarser_form(int mesh, int levels) const {
     return mesh;
 }
 
-void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame) {
+void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame,
+                           bool nearest_first) {
     if (items.empty()) return;
     upload_.clear();
     groups_.clear();
     for (const DrawItem& item : items) {
         if (groups_.empty() || groups_.back().mesh != item.mesh || groups_.back().texture != item.texture)
-            groups_.push_back({item.mesh, item.texture, upload_.size(), 0});
+            groups_.push_back({item.mesh, item.texture, upload_.size(), 0, item.distance_sq});
         upload_.push_back(item.instance);
         ++groups_.back().count;
+        groups_.back().nearest_sq = std::min(groups_.back().nearest_sq, item.distance_sq);
+    }
+    if (nearest_first) {
+        // Each kind of mesh in the order of its nearest instance (plain colours still before the
+        // textured): what is drawn first hides what is behind it, whose pixels are then never lit.
+        const unsigned white = textures_.white().id;
+        std::stable_sort(groups_.begin(), groups_.end(), [white](const Group& a, const Group& b) {
+            const bool a_textured = a.texture != white, b_textured = b.texture != white;
+            if (a_textured != b_textured) return b_textured;
+            return a.nearest_sq < b.nearest_sq;
+        });
     }
     buffer.upload(upload_);
     const unsigned white = textures_.white().id;

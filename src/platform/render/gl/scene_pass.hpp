@@ -59,6 +59,11 @@ public:
     void set_detail(const QualitySettings& quality);
     /// Builds now the lit programs that detail draws with (else each is made on first use).
     void build_programs();
+    /// Whether the opaque meshes are handed to the driver before the characters are prepared.
+    /// A software renderer draws what it has been handed on its other threads while this one
+    /// prepares the rest, where otherwise it draws the whole view only once it is all prepared;
+    /// a tiling GPU would instead store and reload its tiles, so that is the only place for it.
+    void set_hand_over_early(bool early) { hand_over_early_ = early; }
 
     /// The scene's drawing cameras in depth order; returns how many drew. With `poses`, what is
     /// on the render lists is drawn between its pose in the game frame before and now.
@@ -69,13 +74,14 @@ private:
     struct DrawItem {
         int mesh;
         unsigned texture;
-        float distance_sq;  // from the eye, for sorting transparent meshes
+        float distance_sq;  // from the eye, for sorting: the opaque near to far, the transparent far to near
         Instance instance;
     };
     struct Group {
         int mesh;
         unsigned texture;
         size_t first, count;
+        float nearest_sq;  // its nearest instance's distance from the eye, squared
     };
     struct TextVertex {
         float position[3];
@@ -100,7 +106,10 @@ private:
     /// The mesh's form this many levels coarser, or its coarsest.
     int coarser_form(int mesh, int levels) const;
     /// Draws with the lit programs in `lit_frame`'s light, or (none) with whatever is in use.
-    void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame);
+    /// Draws the items in runs of one mesh and texture, one draw a run; nearest_first puts the
+    /// runs in the order of their nearest items, else they are drawn as the items come.
+    void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame,
+                    bool nearest_first = false);
     void draw_shadow_map(const ShadowView& shadow);
     void draw_texts(const RenderLists& lists, const Frustum& view, const glm::mat4& view_projection,
                     const glm::vec3& eye, const WorldLook& look);
@@ -115,6 +124,7 @@ private:
     float draw_distance_m_ = 0.0f;
     float min_object_px_ = 0.0f;
     float coarse_below_px_ = 0.0f;
+    bool hand_over_early_ = false;
     RenderStats& stats_;
 
     std::unique_ptr<LitProgram> lit_programs_[3][2];  // 1, 4 and 9 shadow reads; plain, textured

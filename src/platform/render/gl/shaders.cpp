@@ -145,30 +145,35 @@ const char* const depth_fragment_shader =
 const char* const sky_vertex_shader =
     "#version 300 es\n"
     "precision highp float;\n"
-    "out vec2 v_ndc;\n"
+    "uniform mat4 u_inverse_turn_projection;\n"  // clip to world directions (no translation)
+    "out vec4 v_far_point;\n"
     "void main() {\n"
     "    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
-    "    v_ndc = corner;\n"
+    // The point on the far plane behind each pixel is linear across the screen: it is found at
+    // the three corners and interpolated, not multiplied out for every pixel.
+    "    v_far_point = u_inverse_turn_projection * vec4(corner, 1.0, 1.0);\n"
     "    gl_Position = vec4(corner, 1.0, 1.0);\n"
     "}\n";
 
+// The sun's disc and glow are powers of the cosine to it, 600 and 16, made by squaring (on a
+// software renderer each pow is a logarithm and an exponential for every pixel of sky).
 const char* const sky_fragment_shader =
     "#version 300 es\n"
     "precision highp float;\n"
-    "in vec2 v_ndc;\n"
-    "uniform mat4 u_inverse_turn_projection;\n"  // clip to world directions (no translation)
+    "in vec4 v_far_point;\n"
     "uniform vec3 u_sky;\n"
     "uniform vec3 u_horizon;\n"
     "uniform vec3 u_to_sun;\n"
     "uniform vec3 u_sun_color;\n"
     "out vec4 o_color;\n"
     "void main() {\n"
-    "    vec4 far_point = u_inverse_turn_projection * vec4(v_ndc, 1.0, 1.0);\n"
-    "    vec3 dir = normalize(far_point.xyz / far_point.w);\n"
+    "    vec3 dir = normalize(v_far_point.xyz / v_far_point.w);\n"
     "    float height = clamp(dir.y, 0.0, 1.0);\n"
     "    vec3 color = mix(u_horizon, u_sky, pow(height, 0.6));\n"
-    "    float toward_sun = max(dot(dir, u_to_sun), 0.0);\n"
-    "    color += u_sun_color * (0.9 * pow(toward_sun, 600.0) + 0.12 * pow(toward_sun, 16.0));\n"
+    "    float t = max(dot(dir, u_to_sun), 0.0);\n"
+    "    float t2 = t * t, t4 = t2 * t2, t8 = t4 * t4, t16 = t8 * t8, t64 = (t16 * t16) * (t16 * t16);\n"
+    "    float t256 = (t64 * t64) * (t64 * t64), t512 = t256 * t256;\n"
+    "    color += u_sun_color * (0.9 * (t512 * t64 * t16 * t8) + 0.12 * t16);\n"
     "    o_color = vec4(color, 1.0);\n"
     "}\n";
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -143,8 +144,16 @@ SkinnedPass::GpuSkin& SkinnedPass::upload(const std::shared_ptr<const SkinnedMes
     glGenBuffers(1, &gpu.vertex_buffer);
     glBindVertexArray(gpu.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(SkinnedVertex)),
-                 mesh->vertices.data(), GL_STATIC_DRAW);
+    const std::vector<SkinnedVertex>* vertices = &mesh->vertices;
+    std::vector<SkinnedVertex> folded;  // only for a mesh whose vertices lean on more than two bones
+    if (std::any_of(vertices->begin(), vertices->end(), uses_more_than_two_bones)) {
+        std::fprintf(stderr, "render: a character's vertices lean on more than two bones; each keeps its two heaviest\n");
+        folded.reserve(vertices->size());
+        for (const SkinnedVertex& v : *vertices) folded.push_back(with_two_heaviest_bones(v));
+        vertices = &folded;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices->size() * sizeof(SkinnedVertex)), vertices->data(),
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(SkinnedVertex));
     auto attribute = [&](unsigned location, int components, GLenum type, size_t offset) {
         glEnableVertexAttribArray(location);
@@ -154,8 +163,8 @@ SkinnedPass::GpuSkin& SkinnedPass::upload(const std::shared_ptr<const SkinnedMes
     attribute(AttrSkinNormal, 3, GL_FLOAT, offsetof(SkinnedVertex, normal));
     attribute(AttrSkinUv, 2, GL_FLOAT, offsetof(SkinnedVertex, uv));
     attribute(AttrSkinColor, 4, GL_FLOAT, offsetof(SkinnedVertex, color));
-    attribute(AttrSkinBones, 4, GL_UNSIGNED_BYTE, offsetof(SkinnedVertex, bones));  // 0..255 as floats
-    attribute(AttrSkinWeights, 4, GL_FLOAT, offsetof(SkinnedVertex, weights));
+    attribute(AttrSkinBones, 2, GL_UNSIGNED_BYTE, offsetof(SkinnedVertex, bones));  // 0..255 as floats
+    attribute(AttrSkinWeights, 2, GL_FLOAT, offsetof(SkinnedVertex, weights));
     glBindVertexArray(0);
     return gpu;
 }

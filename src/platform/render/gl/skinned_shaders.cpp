@@ -7,21 +7,26 @@ namespace st::gl {
 #define ST_STRINGIFY2(x) #x
 #define ST_STRINGIFY(x) ST_STRINGIFY2(x)
 
-// Bends a point (w 1) or a direction (w 0) by the vertex's bones, by weight.
+// Bends a point (w 1) or a direction (w 0) by the vertex's two bones, by weight (the pass hands
+// over the two heaviest of a vertex's four). The bones' rows are blended once into one bend for
+// the vertex, which then bends its point and its normal alike: a software renderer reads a
+// bone's row by the vertex's own index, a slow gather on every lane, and two bones take half
+// the reads of four.
 #define ST_SKIN_INPUTS                                                                       \
     "layout(location = 0) in vec3 a_position;\n"                                             \
     "layout(location = 2) in vec2 a_uv;\n"                                                   \
-    "layout(location = 4) in vec4 a_bones;\n"                                                \
-    "layout(location = 5) in vec4 a_weights;\n"                                              \
+    "layout(location = 4) in vec2 a_bones;\n"                                                \
+    "layout(location = 5) in vec2 a_weights;\n"                                              \
     "uniform vec4 u_bones[" ST_STRINGIFY(ST_SKIN_ROWS) "];\n"                                \
     "uniform mat4 u_model;\n"                                                                \
-    "vec3 by_bone(float bone, vec4 v) {\n"                                                   \
-    "    int b = int(bone + 0.5) * 3;\n"                                                     \
-    "    return vec3(dot(u_bones[b], v), dot(u_bones[b + 1], v), dot(u_bones[b + 2], v));\n" \
+    "vec4 bend_rows[3];\n"                                                                   \
+    "void blend_bones() {\n"                                                                 \
+    "    ivec2 b = ivec2(a_bones + 0.5) * 3;\n"                                              \
+    "    for (int row = 0; row < 3; ++row)\n"                                                \
+    "        bend_rows[row] = a_weights.x * u_bones[b.x + row] + a_weights.y * u_bones[b.y + row];\n" \
     "}\n"                                                                                    \
     "vec3 bend(vec4 v) {\n"                                                                  \
-    "    return a_weights.x * by_bone(a_bones.x, v) + a_weights.y * by_bone(a_bones.y, v)\n" \
-    "         + a_weights.z * by_bone(a_bones.z, v) + a_weights.w * by_bone(a_bones.w, v);\n" \
+    "    return vec3(dot(bend_rows[0], v), dot(bend_rows[1], v), dot(bend_rows[2], v));\n"   \
     "}\n"
 
 #define ST_SKIN_ROWS 96
@@ -43,6 +48,7 @@ const char* const skinned_lit_vertex_shader =
     "out vec4 v_color;\n"
     "out vec3 v_shadow;\n"
     "void main() {\n"
+    "    blend_bones();\n"
     "    vec3 world = (u_model * vec4(bend(vec4(a_position, 1.0)), 1.0)).xyz;\n"
     "    vec3 n = normalize(u_normal_model * bend(vec4(a_normal, 0.0)));\n"
     "    v_world = world;\n"
@@ -59,6 +65,7 @@ const char* const skinned_depth_vertex_shader =
     "uniform mat4 u_view_projection;\n"
     "out vec2 v_uv;\n"
     "void main() {\n"
+    "    blend_bones();\n"
     "    v_uv = a_uv;\n"
     "    gl_Position = u_view_projection * u_model * vec4(bend(vec4(a_position, 1.0)), 1.0);\n"
     "}\n";
