@@ -286,11 +286,12 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         if (a_textured != b_textured) return b_textured;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.distance_sq < b.distance_sq;
+        return a.depth_sq < b.depth_sq;
     });
-    draw_items(opaque_, opaque_instances_, &f, true);
-    if (hand_over_early_ && !opaque_.empty()) glFlush();
+    // The characters first: they stand in front of the ground they would otherwise be drawn over.
     skinned_.draw(f);
+    if (hand_over_early_) glFlush();
+    draw_items(opaque_, opaque_instances_, &f, true);
 
     if (background == Background::Sky) {
         glDepthMask(GL_FALSE);
@@ -318,7 +319,7 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     if (!transparent_.empty()) {
         glEnable(GL_CULL_FACE);
         std::sort(transparent_.begin(), transparent_.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.distance_sq > b.distance_sq; });
+                  [](const DrawItem& a, const DrawItem& b) { return a.depth_sq > b.depth_sq; });
         draw_items(transparent_, transparent_instances_, &f);
     }
     glDepthMask(GL_TRUE);
@@ -364,9 +365,10 @@ void ScenePass::collect(const RenderLists& lists, const glm::vec3& eye, const Fr
             continue;
         }
         const unsigned texture = textures_.get(material.texture).id;
-        const glm::vec3 to_eye = center - eye;
+        const float to_eye = glm::distance(center, eye);
+        const float depth = opaque ? to_eye + radius : to_eye;
         const int drawn = coarser_form(mesh, coarseness);
-        (opaque ? opaque_ : transparent_).push_back({drawn, texture, glm::dot(to_eye, to_eye), instance});
+        (opaque ? opaque_ : transparent_).push_back({drawn, texture, depth * depth, instance});
     }
     stats_.meshes_drawn += static_cast<int>(opaque_.size() + transparent_.size());
     stats_.shadow_casters += static_cast<int>(casters_.size());
@@ -384,10 +386,10 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
     groups_.clear();
     for (const DrawItem& item : items) {
         if (groups_.empty() || groups_.back().mesh != item.mesh || groups_.back().texture != item.texture)
-            groups_.push_back({item.mesh, item.texture, upload_.size(), 0, item.distance_sq});
+            groups_.push_back({item.mesh, item.texture, upload_.size(), 0, item.depth_sq});
         upload_.push_back(item.instance);
         ++groups_.back().count;
-        groups_.back().nearest_sq = std::min(groups_.back().nearest_sq, item.distance_sq);
+        groups_.back().nearest_sq = std::min(groups_.back().nearest_sq, item.depth_sq);
     }
     if (nearest_first) {
         // Each kind of mesh in the order of its nearest instance (plain colours still before the

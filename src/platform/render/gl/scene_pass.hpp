@@ -59,7 +59,7 @@ public:
     void set_detail(const QualitySettings& quality);
     /// Builds now the lit programs that detail draws with (else each is made on first use).
     void build_programs();
-    /// Whether the opaque meshes are handed to the driver before the characters are prepared.
+    /// Whether the characters are handed to the driver before the opaque meshes are prepared.
     /// A software renderer draws what it has been handed on its other threads while this one
     /// prepares the rest, where otherwise it draws the whole view only once it is all prepared;
     /// a tiling GPU would instead store and reload its tiles, so that is the only place for it.
@@ -74,14 +74,17 @@ private:
     struct DrawItem {
         int mesh;
         unsigned texture;
-        float distance_sq;  // from the eye, for sorting: the opaque near to far, the transparent far to near
+        // The square of its distance from the eye, for sorting: to the far side of its bounds for
+        // the opaque, drawn near to far (so a big flat thing under the rest, the ground or a street,
+        // comes after what stands on it), to its centre for the transparent, drawn far to near.
+        float depth_sq;
         Instance instance;
     };
     struct Group {
         int mesh;
         unsigned texture;
         size_t first, count;
-        float nearest_sq;  // its nearest instance's distance from the eye, squared
+        float nearest_sq;  // the least depth_sq of its items
     };
     struct TextVertex {
         float position[3];
