@@ -138,6 +138,34 @@ TEST(ViewMaths, TheLeftHandedWorldShowsRightAsRightAndUpAsUp) {
     EXPECT_LT(on_screen(turned, {1, 0, 10}).x, 0.5f);
 }
 
+TEST(ViewMaths, TheSkyIsDrawnOnlyAboveALevelCamerasHorizon) {
+    const int h = 720;
+    const glm::mat4 projection = projection_matrix(60, 16.0f / 9.0f, 0.3f, 500);
+    const glm::vec3 high_sun = glm::normalize(glm::vec3(0.3f, 0.8f, 0.5f));  // 53 degrees up
+    const glm::vec3 low_sun = glm::normalize(glm::vec3(0.3f, 0.4f, 0.5f));   // 33 degrees up: glows below
+    struct Case {
+        const char* what;
+        glm::vec3 euler;  // pitch (down), yaw, roll
+        glm::vec3 sun;
+        int lowest_from, lowest_to;
+    };
+    const Case cases[] = {
+        {"level: from the middle row up", {0, 40, 0}, high_sun, h / 2 - 3, h / 2 - 1},
+        {"looking down 20 degrees: the horizon in the upper part", {20, 0, 0}, high_sun, 580, 600},
+        {"looking down 32 degrees: the horizon above the view", {32, 0, 0}, high_sun, h, h},
+        {"looking up 45 degrees: the horizon below the view", {-45, 0, 0}, high_sun, 0, 0},
+        {"rolled: the whole view", {10, 0, 5}, high_sun, 0, 0},
+        {"straight down: the whole view", {90, 0, 0}, high_sun, 0, 0},
+        {"a low sun: the whole view", {0, 0, 0}, low_sun, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int lowest = sky_lowest_row(projection, quat_from_euler(c.euler), c.sun, h);
+        EXPECT_GE(lowest, c.lowest_from);
+        EXPECT_LE(lowest, c.lowest_to);
+    }
+}
+
 TEST(ViewMaths, FrustumKeepsWhatIsInViewAndDropsWhatIsBehindOrBeyond) {
     const Frustum f = Frustum::from(projection_matrix(60, 1, 0.1f, 50) * view_matrix({0, 0, 0}, glm::quat(1, 0, 0, 0)));
     struct Case {

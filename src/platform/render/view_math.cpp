@@ -22,6 +22,25 @@ glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_clip, fl
     return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-3f), n, f);
 }
 
+int sky_lowest_row(const glm::mat4& projection, const glm::quat& rotation, const glm::vec3& to_sun, int height) {
+    // With the sun 40 degrees or more above the horizon, its disc and glow (powers of the cosine
+    // to it, 600 and 16) add less than a step of 8-bit colour anywhere below it.
+    constexpr float sun_high_enough = 0.643f;  // sin 40
+    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
+    const glm::vec2 flat(forward.x, forward.z);
+    if (height <= 0 || to_sun.y < sun_high_enough || up.y <= 0.0f || std::abs(right.y) > 1e-3f || glm::length(flat) < 1e-3f)
+        return 0;
+    // The horizon straight ahead, as the camera turned (not moved) sees it.
+    const glm::vec3 ahead = glm::vec3(flat.x, 0.0f, flat.y) / glm::length(flat);
+    const glm::vec4 clip = projection * view_matrix(glm::vec3(0.0f), rotation) * glm::vec4(ahead, 0.0f);
+    if (clip.w <= 0.0f) return 0;
+    const float row = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+    constexpr float margin_rows = 2.0f;  // rounding in the rasteriser's own sky direction
+    return static_cast<int>(std::clamp(std::floor(row - margin_rows), 0.0f, static_cast<float>(height)));
+}
+
 Frustum Frustum::from(const glm::mat4& m) {
     // Rows of the matrix combine into the planes (Gribb and Hartmann).
     const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);

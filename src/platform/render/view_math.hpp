@@ -14,6 +14,13 @@ glm::mat4 view_matrix(const glm::vec3& eye, const glm::quat& rotation);
 /// View to clip, for a vertical field of view in degrees; depth -1..1 as GL ES wants it.
 glm::mat4 projection_matrix(float fov_degrees, float aspect, float near_clip, float far_clip);
 
+/// The lowest row of a view `height` rows tall (counted from the bottom, as GL does) that shows
+/// sky above the horizon. Below the horizon a level, upright camera sees only the horizon's
+/// colour, which the frame is cleared to, so the sky need not be drawn there. 0 (the whole view)
+/// when the camera is rolled, upside down or looking straight down, or the sun is low enough for
+/// its glow to reach below the horizon; `height` when the horizon lies above the view.
+int sky_lowest_row(const glm::mat4& projection, const glm::quat& rotation, const glm::vec3& to_sun, int height);
+
 /// The six planes of a view's volume (normals pointing inwards).
 struct Frustum {
     glm::vec4 planes[6];

@@ -293,7 +293,13 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     if (hand_over_early_) glFlush();
     draw_items(opaque_, opaque_instances_, &f, true);
 
-    if (background == Background::Sky) {
+    // Below a level camera's horizon the sky is the colour the frame was cleared to.
+    const int sky_from_row = target.top_down ? 0 : sky_lowest_row(projection, turn, look.to_sun, target.height);
+    if (background == Background::Sky && sky_from_row < target.height) {
+        if (sky_from_row > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, sky_from_row, target.width, target.height - sky_from_row);
+        }
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         sky_.use();
@@ -309,6 +315,7 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.draw_calls;
         ++stats_.triangles;
+        glDisable(GL_SCISSOR_TEST);
     }
 
     glEnable(GL_BLEND);
