@@ -288,10 +288,11 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
         if (a.texture != b.texture) return a.texture < b.texture;
         return a.depth_sq < b.depth_sq;
     });
-    // The characters first: they stand in front of the ground they would otherwise be drawn over.
+    // Handed over in pieces to a software renderer: the first third of the opaque triangles, the
+    // rest, then the characters (whose vertices cost the most to prepare) while those are drawn.
+    draw_items(opaque_, opaque_instances_, &f, true, hand_over_early_);
+    if (hand_over_early_ && !opaque_.empty()) glFlush();
     skinned_.draw(f);
-    if (hand_over_early_) glFlush();
-    draw_items(opaque_, opaque_instances_, &f, true);
 
     // Below a level camera's horizon the sky is the colour the frame was cleared to.
     const int sky_from_row = target.top_down ? 0 : sky_lowest_row(projection, turn, look.to_sun, target.height);
@@ -387,7 +388,7 @@ int ScenePass::coarser_form(int mesh, int levels) const {
 }
 
 void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame,
-                           bool nearest_first) {
+                           bool nearest_first, bool hand_over_first_third) {
     if (items.empty()) return;
     upload_.clear();
     groups_.clear();
@@ -412,7 +413,22 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
     const unsigned white = textures_.white().id;
     unsigned bound_texture = ~0u;
     int textured_program = -1;  // which lit program is in use: none yet
+    auto triangles_of = [this](const Group& g) {
+        return static_cast<long>(meshes_.mesh(g.mesh).index_count / 3) * static_cast<long>(g.count);
+    };
+    long hand_over_at = -1;  // triangles drawn, none: no hand-over
+    if (hand_over_first_third) {
+        long total = 0;
+        for (const Group& g : groups_) total += triangles_of(g);
+        hand_over_at = total / 3;
+    }
+    long drawn = 0;
     for (const Group& g : groups_) {
+        if (hand_over_at > 0 && drawn >= hand_over_at) {
+            glFlush();
+            hand_over_at = -1;
+        }
+        drawn += triangles_of(g);
         meshes_.bind_instances(g.mesh, buffer, g.first);
         if (lit_frame) {
             const bool textured = g.texture != white;
@@ -428,7 +444,7 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
         glDrawElementsInstanced(GL_TRIANGLES, meshes_.mesh(g.mesh).index_count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.count));
         ++stats_.draw_calls;
-        stats_.triangles += static_cast<long>(meshes_.mesh(g.mesh).index_count / 3) * static_cast<long>(g.count);
+        stats_.triangles += triangles_of(g);
     }
 }
 

@@ -59,10 +59,11 @@ public:
     void set_detail(const QualitySettings& quality);
     /// Builds now the lit programs that detail draws with (else each is made on first use).
     void build_programs();
-    /// Whether the characters are handed to the driver before the opaque meshes are prepared.
-    /// A software renderer draws what it has been handed on its other threads while this one
-    /// prepares the rest, where otherwise it draws the whole view only once it is all prepared;
-    /// a tiling GPU would instead store and reload its tiles, so that is the only place for it.
+    /// Whether the opaque meshes are handed to the driver in pieces as they are prepared (a first
+    /// third, the rest), and before the characters are. A software renderer draws what it has
+    /// been handed on its other threads while this one prepares the rest, where otherwise it
+    /// draws the whole view only once it is all prepared; a tiling GPU would instead store and
+    /// reload its tiles, so that is the only place for it.
     void set_hand_over_early(bool early) { hand_over_early_ = early; }
 
     /// The scene's drawing cameras in depth order; returns how many drew. With `poses`, what is
@@ -110,9 +111,11 @@ private:
     int coarser_form(int mesh, int levels) const;
     /// Draws with the lit programs in `lit_frame`'s light, or (none) with whatever is in use.
     /// Draws the items in runs of one mesh and texture, one draw a run; nearest_first puts the
-    /// runs in the order of their nearest items, else they are drawn as the items come.
+    /// runs in the order of their nearest items, else they are drawn as the items come. With
+    /// hand_over_first_third the driver is given the runs of the first third of the triangles
+    /// as soon as they are drawn.
     void draw_items(const std::vector<DrawItem>& items, InstanceBuffer& buffer, const LitFrame* lit_frame,
-                    bool nearest_first = false);
+                    bool nearest_first = false, bool hand_over_first_third = false);
     void draw_shadow_map(const ShadowView& shadow);
     void draw_texts(const RenderLists& lists, const Frustum& view, const glm::mat4& view_projection,
                     const glm::vec3& eye, const WorldLook& look);
