@@ -295,8 +295,10 @@ void ScenePass::draw_camera(Scene& scene, Camera& camera, const FrameTarget& tar
     skinned_.draw(f);
 
     // Below a level camera's horizon the sky is the colour the frame was cleared to.
-    const int sky_from_row = target.top_down ? 0 : sky_lowest_row(projection, turn, look.to_sun, target.height);
-    if (background == Background::Sky && sky_from_row < target.height) {
+    const int sky_from_row = background != Background::Sky ? target.height
+                             : target.top_down            ? 0
+                                                          : sky_lowest_row(projection, turn, look.to_sun, target.height);
+    if (sky_from_row < target.height) {
         if (sky_from_row > 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, sky_from_row, target.width, target.height - sky_from_row);
@@ -399,10 +401,10 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
         ++groups_.back().count;
         groups_.back().nearest_sq = std::min(groups_.back().nearest_sq, item.depth_sq);
     }
+    const unsigned white = textures_.white().id;
     if (nearest_first) {
         // Each kind of mesh in the order of its nearest instance (plain colours still before the
         // textured): what is drawn first hides what is behind it, whose pixels are then never lit.
-        const unsigned white = textures_.white().id;
         std::stable_sort(groups_.begin(), groups_.end(), [white](const Group& a, const Group& b) {
             const bool a_textured = a.texture != white, b_textured = b.texture != white;
             if (a_textured != b_textured) return b_textured;
@@ -410,7 +412,6 @@ void ScenePass::draw_items(const std::vector<DrawItem>& items, InstanceBuffer& b
         });
     }
     buffer.upload(upload_);
-    const unsigned white = textures_.white().id;
     unsigned bound_texture = ~0u;
     int textured_program = -1;  // which lit program is in use: none yet
     auto triangles_of = [this](const Group& g) {
