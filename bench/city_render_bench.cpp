@@ -6,9 +6,12 @@
 // the shapes place, the football, the building cubes, the boat lift and the race in view).
 // One line a configuration:
 //
-//   city 1280x720 preset high threads 4: median 14.2 ms, min 13.9 ms, cpu 52 ms, draws 22, triangles 180000
+//   city 1280x720 preset high threads 4: median 14.2 ms, min 13.9 ms, cpu 52 ms, draws 22, triangles 180000; paced median 12.0 ms, min 11.5 ms
 //
-// cpu is the process's CPU time a frame (getrusage: every thread, llvmpipe's too).
+// cpu is the process's CPU time a frame (getrusage: every thread, llvmpipe's too). median and
+// min are of frames each finished before the next begins; paced, of frames as the game runs
+// them, each begun while the one before is still being drawn (at most one in flight), which is
+// how often a player sees a new one.
 //
 //   st_city_render_bench                  the whole table
 //   st_city_render_bench --child T        one thread count's lines (T: its label), as set now
@@ -115,27 +118,41 @@ double cpu_ms() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void measure_line(Stage& stage, const char* view, int width, int height, Quality preset, const char* threads) {
-    std::fprintf(stderr, "LINE %s %d %s\n", view, width, quality_name(preset));
+/// Milliseconds a frame, sorted: each frame finished before the next begins (`alone`), or as the
+/// game paces them, the next one begun while the last is still being drawn (present() lets one
+/// frame be in flight).
+std::vector<double> frame_times(Stage& stage, bool alone) {
     std::vector<double> frames;
     frames.reserve(measured_frames);
+    stage.renderer->finish();
+    auto last = std::chrono::steady_clock::now();
+    for (int i = 0; i < measured_frames; ++i) {
+        stage.engine->frame();
+        if (alone) stage.renderer->finish();
+        const auto now = std::chrono::steady_clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    stage.renderer->finish();
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+void measure_line(Stage& stage, const char* view, int width, int height, Quality preset, const char* threads) {
+    std::fprintf(stderr, "LINE %s %d %s\n", view, width, quality_name(preset));
     for (int i = 0; i < warm_frames; ++i) {
         stage.engine->frame();
         stage.renderer->finish();
     }
     const double cpu_before = cpu_ms();
-    for (int i = 0; i < measured_frames; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        stage.engine->frame();
-        stage.renderer->finish();
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    const std::vector<double> alone = frame_times(stage, true);
     const double cpu = (cpu_ms() - cpu_before) / measured_frames;
-    std::sort(frames.begin(), frames.end());
+    const std::vector<double> paced = frame_times(stage, false);
     const RenderStats& stats = stage.renderer->stats();
-    std::printf("%s %dx%d preset %s threads %s: median %.1f ms, min %.1f ms, cpu %.0f ms, draws %d, triangles %ld\n", view,
-                width, height, quality_name(preset), threads, frames[frames.size() / 2], frames.front(), cpu,
-                stats.draw_calls, stats.triangles);
+    std::printf("%s %dx%d preset %s threads %s: median %.1f ms, min %.1f ms, cpu %.0f ms, draws %d, triangles %ld; "
+                "paced median %.1f ms, min %.1f ms\n",
+                view, width, height, quality_name(preset), threads, alone[alone.size() / 2], alone.front(), cpu,
+                stats.draw_calls, stats.triangles, paced[paced.size() / 2], paced.front());
     std::fflush(stdout);
 }
 

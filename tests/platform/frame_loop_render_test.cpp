@@ -72,6 +72,21 @@ TEST_F(FrameLoopDrawing, SwapsOncePerDisplayedFrame) {
     EXPECT_GT(loop->stats().game_frames, displayed);
 }
 
+TEST_F(FrameLoopDrawing, ShownLateEveryFrameIsSwappedOnceWhenTheNextOneBegins) {
+    renderer = std::make_unique<GlRenderer>(*window, engine->services().screen, RendererOptions{.swap_late = true});
+    renderer->set_frame_swap(&swaps);
+    scene().create("Camera").add<Camera>();
+    scene().create("Walker").add<Stepper>();
+    const Microseconds intervals[] = {16667, 0, 50000, 8333, 2000000, 16667};
+    int displayed = 0;
+    for (Microseconds interval : intervals) {
+        loop->displayed_frame(interval);
+        ++displayed;
+        // The frame just presented is still being drawn; the one before it has been shown.
+        EXPECT_EQ(swaps.swaps, displayed - 1) << "after a displayed frame of " << interval << " us";
+    }
+}
+
 /// The pixel column of the red box's middle, -1 if none is seen.
 int red_column(const Image& image) {
     long sum = 0, count = 0;

@@ -138,6 +138,10 @@ std::unique_ptr<FontAtlas> FontAtlas::build(const std::filesystem::path& font_fi
     return atlas;
 }
 
+float FontAtlas::outline_field() { return static_cast<float>(on_edge_value) / 255.0f; }
+float FontAtlas::field_per_em() { return distance_scale * bake_px / 255.0f; }
+float FontAtlas::field_reach_em() { return static_cast<float>(field_padding_px) / bake_px; }
+
 const Glyph* FontAtlas::find(char32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
     return it == glyphs_.end() ? nullptr : &it->second;

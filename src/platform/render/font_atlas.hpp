@@ -61,7 +61,11 @@ public:
     /// The width and height `utf8` takes at `size_px`.
     void measure(std::string_view utf8, float size_px, float& width, float& height) const;
 
-    // The atlas picture: one byte a pixel, 128 on a glyph's outline, more inside.
+    // The atlas picture: one byte a pixel, 128 on a glyph's outline, more inside, falling by
+    // field_per_em() (read as 0 to 1) an em away from the outline, down to 0 at field_reach_em().
+    static float outline_field();
+    static float field_per_em();
+    static float field_reach_em();
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }

@@ -81,7 +81,9 @@ struct GlRenderer::Impl {
         scene = std::make_unique<gl::ScenePass>(meshes, textures, font.get(), atlas_texture, options.shadow_map_px,
                                                 options.shadow_distance_m, frame_stats);
         scene->set_detail(quality);
-        scene->set_hand_over_early(drawn_in_software());
+        const bool software = drawn_in_software();
+        scene->set_hand_over_early(software);
+        swap_late = options.swap_late.value_or(software && !window.offscreen());
         gui = std::make_unique<gl::GuiPass>(textures, font.get(), atlas_texture, frame_stats);
     }
     ~Impl() {
@@ -99,6 +101,7 @@ struct GlRenderer::Impl {
     }
 
     void begin_frame() {
+        show_late_frame();
         if (frame_open) return;
         frame_open = true;
         frame_stats = {};
@@ -149,6 +152,14 @@ struct GlRenderer::Impl {
         made_screen_pass().draw(scene_frame, output, quality.smooth_edges);
         frame = output;
         glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    }
+
+    void show_frame() { (swap ? *swap : static_cast<FrameSwap&>(window)).swap(); }
+    /// Shows the frame presented last, when swaps are late and it has not been shown yet.
+    void show_late_frame() {
+        if (!late_frame_waiting) return;
+        late_frame_waiting = false;
+        show_frame();
     }
 
     /// Offscreen frames are never shown, so nothing waits for them: the driver would queue frame
@@ -250,6 +261,8 @@ struct GlRenderer::Impl {
     std::map<std::string, std::unique_ptr<Target>, std::less<>> targets;
     std::optional<std::filesystem::path> screenshot_request;
     FrameSwap* swap = nullptr;  // none: the window's own
+    bool swap_late = false;
+    bool late_frame_waiting = false;  // presented, to be shown when the next frame begins
 };
 
 GlRenderer::GlRenderer(Window& window, const Screen& screen, RendererOptions options)
@@ -285,7 +298,12 @@ void GlRenderer::present() {
     impl_->last_stats = impl_->frame_stats;
     impl_->frame_open = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    (impl_->swap ? *impl_->swap : static_cast<FrameSwap&>(impl_->window)).swap();
+    if (impl_->swap_late) {
+        glFlush();  // drawn from now on, while the game runs its next frames
+        impl_->late_frame_waiting = true;
+    } else {
+        impl_->show_frame();
+    }
     if (impl_->window.offscreen()) impl_->wait_for_last_frame();
     impl_->release_compiler_when_settled();
 }

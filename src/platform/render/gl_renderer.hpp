@@ -19,6 +19,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,12 @@ struct RendererOptions {
     float shadow_distance_m = 60.0f;  // shadows are drawn this far from the camera
     int shadow_taps = 4;              // filtered reads of the shadow map a pixel: 1, 4 or 9
     // The game replaces these with its quality preset (set_quality); render textures keep them.
+    /// Whether a presented frame is shown when the next one begins (its first drawing), rather
+    /// than at once: a software renderer's swap waits until the whole frame is drawn, so shown
+    /// late, the frame is drawn while the game runs its next frames. Unset: late on a software
+    /// renderer in a window, at once elsewhere (a GPU's swap does not wait; offscreen frames
+    /// already overlap the next one).
+    std::optional<bool> swap_late;
 };
 
 /// What the last frame cost.
@@ -88,7 +95,8 @@ public:
     void render_scene(Scene& scene, const PoseHistory* poses = nullptr);
     /// Draws the GUI over the frame: boxes, buttons, labels, images, in the list's order.
     void draw_gui(const GuiDrawList& list);
-    /// Saves the requested screenshot, then shows the frame (one swap).
+    /// Saves the requested screenshot, then shows the frame (one swap): at once, or with late
+    /// swaps (see RendererOptions) when the next frame begins.
     void present();
     /// Shows frames through `swap` instead of the window's own swap; nullptr: the window again.
     void set_frame_swap(FrameSwap* swap);

@@ -26,9 +26,11 @@ constexpr float raised_edge_brightness = 0.6f;
 constexpr float shine_opacity = 0.22f;
 // A label's plate reaches this far beyond its text, in ems, and rounds its corners by this much.
 constexpr float plate_padding_em_x = 0.5f, plate_padding_em_y = 0.18f, plate_radius_em = 0.45f;
-// A text's rim: how far its copies sit from the glyph, in ems, and how opaque each one is.
+// A text's rim: how far it reaches beyond the glyph's outline, in ems (at least a pixel); it is
+// solid up to this fraction of that reach and fades out beyond, and this opaque where solid.
 constexpr float shadow_radius_em = 0.06f;
-constexpr float shadow_copy_opacity = 0.45f;
+constexpr float rim_solid_from = 0.5f;
+constexpr float rim_opacity = 0.9f;
 
 glm::vec4 dimmed(glm::vec4 c, const GuiItem& item, bool is_background) {
     if (is_background && item.pressed) c = glm::vec4(glm::vec3(c) * pressed_brightness, c.a);
@@ -112,6 +114,7 @@ GuiPass::GuiPass(TextureCache& textures, const FontAtlas* font, unsigned atlas_t
     attribute(3, 4, offsetof(Vertex, shape));
     attribute(4, 2, offsetof(Vertex, local));
     attribute(5, 4, offsetof(Vertex, clip));
+    attribute(6, 4, offsetof(Vertex, rim));
     glBindVertexArray(0);
 }
 
@@ -121,18 +124,22 @@ GuiPass::~GuiPass() {
 }
 
 void GuiPass::add_quad(Kind kind, unsigned texture, float x0, float y0, float x1, float y1, float u0, float v0,
-                       float u1, float v1, const glm::vec4& color, float radius, const glm::vec4& clip) {
+                       float u1, float v1, const glm::vec4& color, float radius, const glm::vec4& clip,
+                       const glm::vec2& rim_reach, const glm::vec4& rim) {
     // A box needs no texture, so it joins whatever batch is open.
     if (kind == KindBox && !batches_.empty()) texture = batches_.back().texture;
     if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size(), 0});
     const float hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
+    const glm::vec4 shape = kind == KindGlyph ? glm::vec4(kind, rim_reach.x, rim_reach.y, 0.0f)
+                                              : glm::vec4(kind, hw, hh, radius);
     auto vertex = [&](float x, float y, float u, float v) {
         return Vertex{{x, y},
                       {u, v},
                       {color.r, color.g, color.b, color.a},
-                      {static_cast<float>(kind), hw, hh, radius},
+                      {shape.x, shape.y, shape.z, shape.w},
                       {x - (x0 + hw), y - (y0 + hh)},
-                      {clip.x, clip.y, clip.z, clip.w}};
+                      {clip.x, clip.y, clip.z, clip.w},
+                      {rim.r, rim.g, rim.b, rim.a}};
     };
     const Vertex a = vertex(x0, y0, u0, v0), b = vertex(x1, y0, u1, v0), c = vertex(x1, y1, u1, v1),
                  d = vertex(x0, y1, u0, v1);
@@ -187,21 +194,20 @@ void GuiPass::add_item(const GuiItem& item) {
                  place.image_y + place.image_h, 0, 0, 1, 1, content, 0, clip);
     // A text allowed past its rectangle is clipped only by the screen.
     const glm::vec4 text_clip = item.clip_text ? clip : glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f);
-    if (item.text_shadow.a > 0.0f && !layout_.quads.empty()) {
-        // Eight copies round each glyph make a soft dark rim that reads over any background.
-        const float r = std::max(1.0f, size_px * shadow_radius_em);
-        const glm::vec4 rim(glm::vec3(item.text_shadow), item.text_shadow.a * content.a * shadow_copy_opacity);
-        constexpr float d = 0.7071f;
-        const float offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-        for (const auto& o : offsets)
-            for (const GlyphQuad& q : layout_.quads)
-                add_quad(KindGlyph, atlas_texture_, place.text_x + q.x0 + o[0] * r, place.text_y + q.y0 + o[1] * r,
-                         place.text_x + q.x1 + o[0] * r, place.text_y + q.y1 + o[1] * r, q.u0, q.v0, q.u1, q.v1, rim, 0,
-                         text_clip);
+    // A text's rim is read from the same glyph field as the text, a little further out: a soft
+    // dark edge round every glyph that reads over any background, drawn with the glyph itself.
+    glm::vec2 rim_reach(0.0f);
+    glm::vec4 rim(0.0f);
+    if (item.text_shadow.a > 0.0f) {
+        const float reach_em = std::min(std::max(1.0f, size_px * shadow_radius_em) / size_px, FontAtlas::field_reach_em());
+        const float outer = FontAtlas::outline_field() - reach_em * FontAtlas::field_per_em();
+        const float solid = FontAtlas::outline_field() - rim_solid_from * reach_em * FontAtlas::field_per_em();
+        rim_reach = glm::vec2(std::max(outer, 0.01f), solid);
+        rim = glm::vec4(glm::vec3(item.text_shadow), item.text_shadow.a * content.a * rim_opacity);
     }
     for (const GlyphQuad& q : layout_.quads)
         add_quad(KindGlyph, atlas_texture_, place.text_x + q.x0, place.text_y + q.y0, place.text_x + q.x1,
-                 place.text_y + q.y1, q.u0, q.v0, q.u1, q.v1, content, 0, text_clip);
+                 place.text_y + q.y1, q.u0, q.v0, q.u1, q.v1, content, 0, text_clip, rim_reach, rim);
 }
 
 void GuiPass::draw(const GuiDrawList& list, const FrameTarget& target) {

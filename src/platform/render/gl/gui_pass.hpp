@@ -3,6 +3,7 @@
 // labels on their plates, images left of their text, text from the glyph atlas with an optional
 // soft rim, all in as few draws as the textures allow.
 #pragma once
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
 
@@ -54,9 +55,11 @@ private:
         float pixel[2];
         float uv[2];
         float color[4];
-        float shape[4];  // kind, half width, half height, corner radius
+        float shape[4];  // kind, then a box's half width, half height and corner radius, or a
+                         // glyph's field values where its rim starts and where the rim is solid
         float local[2];
         float clip[4];
+        float rim[4];    // a glyph's rim colour (alpha 0: none)
     };
     struct Batch {
         unsigned texture;
@@ -65,8 +68,11 @@ private:
     enum Kind { KindBox = 0, KindGlyph = 1, KindImage = 2 };
 
     void add_item(const GuiItem& item);
+    /// A quad. `radius` rounds a box's corners; a glyph's rim, of colour `rim`, starts where the
+    /// glyph's field reads rim_reach.x and is solid from where it reads rim_reach.y.
     void add_quad(Kind kind, unsigned texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                  float v1, const glm::vec4& color, float radius, const glm::vec4& clip);
+                  float v1, const glm::vec4& color, float radius, const glm::vec4& clip,
+                  const glm::vec2& rim_reach = {}, const glm::vec4& rim = {});
 
     TextureCache& textures_;
     const FontAtlas* font_;

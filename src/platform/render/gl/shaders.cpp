@@ -230,9 +230,11 @@ const char* const gui_vertex_shader =
     "layout(location = 0) in vec2 a_pixel;\n"
     "layout(location = 1) in vec2 a_uv;\n"
     "layout(location = 2) in vec4 a_color;\n"
-    "layout(location = 3) in vec4 a_shape;\n"  // kind, half width, half height, corner radius
+    "layout(location = 3) in vec4 a_shape;\n"  // kind, then a box's half width, half height and corner
+                                                 // radius, or where a glyph's rim starts and is solid
     "layout(location = 4) in vec2 a_local;\n"  // pixels from the box's centre
     "layout(location = 5) in vec4 a_clip;\n"   // left, top, right, bottom in pixels
+    "layout(location = 6) in vec4 a_rim;\n"    // a glyph's rim colour
     "uniform vec2 u_screen;\n"
     "out vec2 v_pixel;\n"
     "out vec2 v_uv;\n"
@@ -240,8 +242,10 @@ const char* const gui_vertex_shader =
     "flat out vec4 v_shape;\n"
     "out vec2 v_local;\n"
     "flat out vec4 v_clip;\n"
+    "flat out vec4 v_rim;\n"
     "void main() {\n"
     "    v_pixel = a_pixel;\n"
+    "    v_rim = a_rim;\n"
     "    v_uv = a_uv;\n"
     "    v_color = a_color;\n"
     "    v_shape = a_shape;\n"
@@ -259,6 +263,7 @@ const char* const gui_fragment_shader =
     "flat in vec4 v_shape;\n"
     "in vec2 v_local;\n"
     "flat in vec4 v_clip;\n"
+    "flat in vec4 v_rim;\n"
     "uniform sampler2D u_texture;\n"
     "out vec4 o_color;\n" ST_SDF_COVERAGE
     "void main() {\n"
@@ -273,7 +278,11 @@ const char* const gui_fragment_shader =
     "        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;\n"
     "        color.a *= clamp(0.5 - outside, 0.0, 1.0);\n"
     "    } else if (v_shape.x < 1.5) {\n"
-    "        color.a *= coverage(texel.r);\n"
+    /* The glyph over its rim, which lies a little further out in the same field. */
+    "        float glyph = color.a * coverage(texel.r);\n"
+    "        float rim = v_rim.a * smoothstep(v_shape.y, v_shape.z, texel.r) * (1.0 - glyph);\n"
+    "        color.a = glyph + rim;\n"
+    "        color.rgb = (color.rgb * glyph + v_rim.rgb * rim) / max(color.a, 1e-4);\n"
     "    } else {\n"
     "        color *= texel;\n"
     "    }\n"
