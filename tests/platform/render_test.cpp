@@ -12,6 +12,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/primitives.hpp"
 #include "platform/render/environment.hpp"
+#include "platform/render/gl/compiler_code.hpp"
 #include "platform/render/gl/program.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/light.hpp"
@@ -210,6 +211,22 @@ TEST_F(RenderTest, EveryPresetKeepsTheSkyTheGroundTheShadowAndASharpGui) {
         EXPECT_EQ(image.at(41, 29), glm::u8vec4(255, 0, 255, 255));
         EXPECT_NE(image.at(10, 20), glm::u8vec4(255, 0, 255, 255));
         EXPECT_NE(image.at(42, 20), glm::u8vec4(255, 0, 255, 255));
+    }
+}
+
+TEST_F(RenderTest, LettingTheCompilerGoHandsBackASoftwareDriversCompilerCode) {
+    add_mesh("box", {0, 0, 6}, {1, 1, 1}, {0.9f, 0.1f, 0.1f});
+    add_camera({0, 0, 0}, {0, 0, 6});
+    draw(nullptr);  // the driver compiles what the frame draws with
+    const long before = gl::compiler_code_resident_kb();
+    if (before == 0) GTEST_SKIP() << "this driver does not compile with a library of its own";
+    {
+        // A preset builds its programs and then lets the compiler go.
+        PresetScope preset(renderer(), quality_settings(Quality::Low));
+        EXPECT_LT(gl::compiler_code_resident_kb(), before / 4) << "of " << before << " kB";
+        // A frame that needs the compiler again takes its code back and draws as before.
+        const Image image = draw(nullptr);
+        EXPECT_GT(image.at(frame_w / 2, frame_h / 2).r, 120) << "the red box in the middle";
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/scene/engine_services.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/gl/compiler_code.hpp"
 #include "platform/render/gl/framebuffer.hpp"
 #include "platform/render/gl/gui_pass.hpp"
 #include "platform/render/gl/mesh_cache.hpp"
@@ -177,8 +178,9 @@ struct GlRenderer::Impl {
 
     /// Once two frames have gone by without a new program (the programs are built in the first
     /// frames), the driver's shader compiler is let go (its library of built-in functions alone
-    /// takes megabytes) and the heap's free memory handed back; a program built later brings the
-    /// compiler back for a moment.
+    /// takes megabytes), a software driver's compiler code handed back (over 20 MB of a window's
+    /// peak) and the heap's free memory too; a program built later brings the compiler back for
+    /// a moment.
     void release_compiler_when_settled() {
         if (gl::Program::built_count() != programs_seen) {
             programs_seen = gl::Program::built_count();
@@ -194,6 +196,7 @@ struct GlRenderer::Impl {
 
     static void release_compiler() {
         glReleaseShaderCompiler();
+        gl::hand_back_compiler_code();
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
