@@ -18,12 +18,10 @@ constexpr double medium_up_to_ms = 35.0;
 QualitySettings quality_settings(Quality quality) {
     switch (quality) {
     case Quality::High:
-        // Four filtered reads soften a 1024 map's edges as well as a larger map's: at 1536 the
-        // shadows were a little crisper and the frame, on llvmpipe, a tenth longer.
-        return {.msaa_samples = 0, .smooth_edges = true, .shadow_map_px = 1024, .shadow_taps = 4,
+        return {.msaa_samples = 0, .smooth_edges = true, .shadow_map_px = 1536, .shadow_taps = 4,
                 .shadow_distance_m = 60, .draw_distance_m = 0, .resolution_scale = 1, .min_object_px = 1.5f, .coarse_below_px = 80};
     case Quality::Medium:
-        return {.msaa_samples = 0, .smooth_edges = false, .shadow_map_px = 1024, .shadow_taps = 1,
+        return {.msaa_samples = 0, .smooth_edges = false, .shadow_map_px = 1536, .shadow_taps = 1,
                 .shadow_distance_m = 45, .draw_distance_m = 220, .resolution_scale = 1, .min_object_px = 2.5f, .coarse_below_px = 120};
     case Quality::Low:
         // Drawn at full size: on llvmpipe a smaller scene stretched onto the screen cost more than
